@@ -1,0 +1,33 @@
+// sideways: the game. With no argument it opens the menu in a window; with --headless and a
+// script it is the automation interface that tests and tools drive.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/launch.h"
+
+int main(int argc, char** argv) {
+    app::LaunchOptions options;
+    CLI::App cli{"Sideways, a car-drifting game", "sideways"};
+    cli.add_flag("--headless", options.headless, "Run without a window (fixed frame time, nothing drawn)");
+    cli.add_flag("--window", options.window, "Keep the window when a script runs");
+    cli.add_option("--store", options.storePath, "Saved-state database (default: $XDG_DATA_HOME/sideways/prefs.db)");
+    cli.add_option("--script", options.script, "Automation script to run, or - for standard input");
+    cli.add_option("--frame-time", options.frameTime, "Seconds per frame when headless")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cli.add_option("--scene", options.scene, "Scene to start in, by name or build index (default: the menu)");
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return app::launch(options);
+}

@@ -1,0 +1,21 @@
+#include "content/scenes/build_list.h"
+
+#include <string>
+
+#include "content/scenes/menu_scene.h"
+#include "content/scenes/race_scene.h"
+
+namespace content {
+
+std::vector<sw::SceneDefinition> buildList() {
+    std::vector<sw::SceneDefinition> list;
+    list.push_back({"menu", nullptr, [](sw::Scene& s, std::any&) { buildMenuScene(s); }});
+    for (int level = 1; level <= kRaceLevels; ++level) {
+        list.push_back({"level" + std::to_string(level), nullptr,
+                        [level](sw::Scene& s, std::any&) { buildRaceScene(s, level); }});
+    }
+    list.push_back({"freeDrive", nullptr, [](sw::Scene& s, std::any&) { buildFreeDriveScene(s); }});
+    return list;
+}
+
+}  // namespace content

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/scene_manager.h"
+
+namespace content {
+
+/// Number of race levels; race level n is scene index n.
+constexpr int kRaceLevels = 1;
+
+/// The game's scenes in build order: the menu at 0, race levels 1 … kRaceLevels, then "freeDrive".
+std::vector<sw::SceneDefinition> buildList();
+
+}  // namespace content

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace sw {
+class Scene;
+}
+
+namespace content {
+
+void buildMenuScene(sw::Scene& scene);
+
+}  // namespace content

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace sw {
+
+class Engine;
+class Input;
+
+// Where frames come from and go to: a window with a renderer, or nothing at all (headless). Only a
+// backend reads the wall clock.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    /// Pumps the platform's events into the input and returns the frame's unscaled length in
+    /// seconds. Sets quit when the player closes the game.
+    virtual float beginFrame(Input& input, bool& quit) = 0;
+    /// Draws the active scene and its UI (nothing when headless).
+    virtual void render(Engine& engine) = 0;
+    [[nodiscard]] virtual bool headless() const = 0;
+};
+
+}  // namespace sw

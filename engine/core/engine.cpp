@@ -1,0 +1,76 @@
+#include "engine/core/engine.h"
+
+#include "engine/core/backend.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/store/store.h"
+
+namespace sw {
+
+Engine::Engine(Store& store, Backend& backend, Options options)
+    : store_(store),
+      backend_(backend),
+      options_(options),
+      scenes_(*this),
+      random_(static_cast<std::mt19937::result_type>(options.seed)) {
+    scenes_.setSynchronousPreparation(options.repeatableLoads);
+}
+
+Engine::~Engine() {
+    scenes_.unloadAll();
+    store_.flush();
+}
+
+float Engine::randomRange(float min, float max) {
+    std::uniform_real_distribution<float> d(min, max);
+    return d(random_);
+}
+
+void Engine::onSceneLoaded(Scene& scene) {
+    log::info("scene \"" + scene.name() + "\" (" + std::to_string(scene.buildIndex()) + ") loaded");
+}
+
+void Engine::tick() {
+    // 1. Input: last frame's edges go, the platform's events come in.
+    input_.beginFrame();
+    const float frameSeconds = backend_.beginFrame(input_, quitRequested_);
+    std::vector<std::function<void(Input&)>> queued;
+    queued.swap(queuedInput_);
+    for (auto& apply : queued) apply(input_);
+    time_.beginFrame(frameSeconds);
+
+    Scene* scene = scenes_.active();
+    if (scene != nullptr) {
+        // 2. Starts before anyone's first step; a start that creates objects starts those too.
+        scene->runPendingStarts();
+        // 3. Physics at a fixed rate of scaled time; none while the time scale is 0.
+        runPhysicsSteps(*scene);
+        // 4.–6. Per-frame call-outs, then what is due on the timers, then after-frame call-outs
+        // (cameras follow what moved this frame).
+        scene->runUpdate();
+        scene->runTimers();
+        scene->runLateUpdate();
+    }
+    // 7. Draw.
+    backend_.render(*this);
+    // 8.
+    endOfFrame();
+}
+
+void Engine::runPhysicsSteps(Scene& scene) {
+    const int steps = time_.takeFixedSteps();
+    time_.setInFixedStep(true);
+    for (int i = 0; i < steps; ++i) {
+        scene.runFixedUpdate();
+    }
+    time_.setInFixedStep(false);
+}
+
+void Engine::endOfFrame() {
+    if (Scene* scene = scenes_.active()) scene->runRemovals();
+    scenes_.endOfFrame();
+    // Never waits for the disk: the store hands its changes to its writer thread.
+    store_.flush();
+}
+
+}  // namespace sw

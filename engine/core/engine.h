@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace sw {
+
+class Backend;
+class Store;
+
+// The runtime passed to whoever needs it: time, input, scenes, the saved-state store. It owns no
+// game rules; `tick()` is the frame.
+class Engine {
+public:
+    struct Options {
+        std::uint64_t seed = 1;
+        /// Background scene preparation finishes within the frame that asks for it, so that a
+        /// script gives the same output every run.
+        bool repeatableLoads = false;
+    };
+
+    Engine(Store& store, Backend& backend, Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// One frame, in this order: input, starts, physics steps, updates, timers, late updates,
+    /// render, then the end of frame (removals, scene switch, store flush).
+    void tick();
+
+    /// Input from a script or a test, applied at the start of the next frame after the platform's
+    /// own events, so that its edges last exactly that frame.
+    void queueInput(std::function<void(Input&)> event) { queuedInput_.push_back(std::move(event)); }
+
+    [[nodiscard]] Time& time() { return time_; }
+    [[nodiscard]] const Time& time() const { return time_; }
+    [[nodiscard]] Input& input() { return input_; }
+    [[nodiscard]] SceneManager& scenes() { return scenes_; }
+    [[nodiscard]] Scene* scene() const { return scenes_.active(); }
+    [[nodiscard]] Store& store() { return store_; }
+    [[nodiscard]] Backend& backend() { return backend_; }
+    [[nodiscard]] std::mt19937& random() { return random_; }
+    /// A uniform draw in [min, max].
+    float randomRange(float min, float max);
+
+    void quit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+
+    /// Called by the scene manager once a new scene is built (its wakes have run).
+    void onSceneLoaded(Scene& scene);
+
+private:
+    void runPhysicsSteps(Scene& scene);
+    void endOfFrame();
+
+    Store& store_;
+    Backend& backend_;
+    Options options_;
+    Time time_;
+    Input input_;
+    SceneManager scenes_;
+    std::mt19937 random_;
+    std::vector<std::function<void(Input&)>> queuedInput_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace sw

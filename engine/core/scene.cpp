@@ -1,0 +1,229 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_set>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+
+namespace sw {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), timers_(engine.time()) {}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    for (Behaviour* b : behaviours_) {
+        if (b->awoken_) b->onDestroy();
+    }
+    timers_.clear();  // routine frames go before the behaviours they point at
+    behaviours_.clear();
+    objects_.clear();
+}
+
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+
+Scene::BuildScope::~BuildScope() {
+    if (--scene_.buildDepth_ > 0) return;
+    // Wakes may create objects of their own; those wake at once since no build is running.
+    std::vector<Behaviour*> toWake;
+    toWake.swap(scene_.pendingWake_);
+    for (Behaviour* b : toWake) {
+        if (b->object().activeInHierarchy() && !b->object().destroyRequested()) scene_.wake(*b);
+    }
+}
+
+SceneObject* Scene::create(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject* object = objects_.back().get();
+    if (parent != nullptr) object->setParent(parent, false);
+    return object;
+}
+
+SceneObject* Scene::instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                                std::string name) {
+    BuildScope build(*this);
+    SceneObject* root = create(std::move(name));
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    if (tmpl) tmpl(*root);
+    return root;
+}
+
+void Scene::destroy(SceneObject* object) {
+    if (object == nullptr || object->destroyRequested_) return;
+    // The whole subtree is doomed from now on: it gets no further call-outs and finds skip it.
+    std::vector<SceneObject*> subtree;
+    collectForRemoval(*object, subtree);
+    for (SceneObject* o : subtree) o->destroyRequested_ = true;
+    pendingRemoval_.push_back(object);
+}
+
+SceneObject* Scene::find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (o->name() == name && o->activeInHierarchy() && !o->destroyRequested_) return o.get();
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    for (const auto& o : objects_) {
+        if (o->tag() == tag && o->activeInHierarchy() && !o->destroyRequested_) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (o->tag() == tag && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o.get());
+    }
+    return out;
+}
+
+SceneObject* Scene::findAny(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (o->name() == name && !o->destroyRequested_) return o.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::roots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_) {
+        if (o->parent() == nullptr && !o->destroyRequested_) out.push_back(o.get());
+    }
+    return out;
+}
+
+void Scene::onBehaviourAdded(Behaviour& b) {
+    behaviours_.push_back(&b);
+    if (buildDepth_ > 0) {
+        pendingWake_.push_back(&b);
+    } else if (b.object().activeInHierarchy()) {
+        wake(b);
+    }
+    // An inactive object's behaviours wake when it first becomes active.
+}
+
+void Scene::onBecameActive(SceneObject& object) {
+    if (buildDepth_ > 0) return;  // the build's end wakes whatever is active by then
+    wakeSubtree(object);
+}
+
+void Scene::onReparented(SceneObject& /*object*/) {}
+
+void Scene::wakeSubtree(SceneObject& object) {
+    if (!object.activeSelf()) return;
+    for (const auto& b : object.behaviours()) {
+        if (!b->awoken_) wake(*b);
+    }
+    for (SceneObject* c : object.children()) wakeSubtree(*c);
+}
+
+void Scene::wake(Behaviour& b) {
+    if (b.awoken_ || tearingDown_) return;
+    b.awoken_ = true;
+    pendingStart_.push_back(&b);
+    b.awake();
+}
+
+int Scene::runPendingStarts() {
+    int ran = 0;
+    bool progress = true;
+    while (progress && !pendingStart_.empty()) {
+        progress = false;
+        std::vector<Behaviour*> batch;
+        batch.swap(pendingStart_);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            Behaviour* b = batch[i];
+            if (b->started_ || b->object().destroyRequested()) continue;
+            if (!b->isActiveAndEnabled()) {
+                pendingStart_.push_back(b);  // starts once it is active and enabled
+                continue;
+            }
+            b->started_ = true;
+            b->start();
+            ++ran;
+            progress = true;
+        }
+    }
+    return ran;
+}
+
+template <class Fn>
+void Scene::forEachLive(Fn&& fn) {
+    // A snapshot: what a call-out creates gets its first call-outs in the next pass.
+    snapshot_ = behaviours_;
+    for (Behaviour* b : snapshot_) {
+        if (b->started_ && b->isActiveAndEnabled() && !b->object().destroyRequested()) fn(*b);
+    }
+}
+
+void Scene::runFixedUpdate() {
+    forEachLive([](Behaviour& b) { b.fixedUpdate(); });
+}
+
+void Scene::runUpdate() {
+    forEachLive([](Behaviour& b) { b.update(); });
+}
+
+void Scene::runLateUpdate() {
+    forEachLive([](Behaviour& b) { b.lateUpdate(); });
+}
+
+void Scene::dispatchTriggerEnter(SceneObject& a, SceneObject& b) {
+    auto send = [](SceneObject& self, SceneObject& other) {
+        std::vector<Behaviour*> list;
+        for (const auto& beh : self.behaviours()) list.push_back(beh.get());
+        for (Behaviour* beh : list) {
+            if (beh->started_ && beh->isActiveAndEnabled()) beh->onTriggerEnter(other);
+        }
+    };
+    if (a.destroyRequested() || b.destroyRequested()) return;
+    send(a, b);
+    send(b, a);
+}
+
+void Scene::collectForRemoval(SceneObject& object, std::vector<SceneObject*>& out) {
+    out.push_back(&object);
+    for (SceneObject* c : object.children()) collectForRemoval(*c, out);
+}
+
+void Scene::runRemovals() {
+    while (!pendingRemoval_.empty()) {
+        std::vector<SceneObject*> requested;
+        requested.swap(pendingRemoval_);
+        std::vector<SceneObject*> doomed;
+        std::vector<SceneObject*> all;
+        for (SceneObject* o : requested) collectForRemoval(*o, all);
+        // A child asked for on its own and again with its parent is removed once, parents first.
+        std::unordered_set<const SceneObject*> gone;
+        for (SceneObject* o : all) {
+            if (gone.insert(o).second) doomed.push_back(o);
+        }
+        std::unordered_set<const Behaviour*> goneBehaviours;
+        for (SceneObject* o : doomed) {
+            o->destroyRequested_ = true;
+            for (const auto& b : o->behaviours()) {
+                goneBehaviours.insert(b.get());
+                if (b->awoken_) b->onDestroy();  // may ask for more removals: the loop takes them
+                timers_.forget(*b);
+            }
+        }
+        auto isGone = [&](Behaviour* b) { return goneBehaviours.count(b) > 0; };
+        std::erase_if(behaviours_, isGone);
+        std::erase_if(pendingStart_, isGone);
+        std::erase_if(pendingWake_, isGone);
+        for (SceneObject* o : requested) {
+            if (o->parent_ != nullptr && !gone.count(o->parent_)) {
+                auto& siblings = o->parent_->children_;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+            }
+        }
+        std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return gone.count(o.get()) > 0; });
+    }
+}
+
+}  // namespace sw

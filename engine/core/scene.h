@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/timers.h"
+
+namespace sw {
+
+class Behaviour;
+class Engine;
+
+/// Builds an object tree under the given root: the vehicle of a race, a pickup, a whole level.
+using Template = std::function<void(SceneObject& root)>;
+
+// One loaded scene: its objects, their behaviours in creation order, and its timers. It runs the
+// behaviour passes that the engine's frame asks for.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] int buildIndex() const { return buildIndex_; }
+    [[nodiscard]] Engine& engine() const { return engine_; }
+    [[nodiscard]] Timers& timers() { return timers_; }
+
+    /// A new empty object. Inside a build its behaviours' wakes wait for the build's end.
+    SceneObject* create(std::string name, SceneObject* parent = nullptr);
+    /// A new object tree from a template, placed in the world; its behaviours wake before this returns
+    /// (unless an outer build is still running) and start before their first frame.
+    SceneObject* instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
+                             std::string name = "");
+    /// Removal happens at the end of the frame, children included.
+    void destroy(SceneObject* object);
+
+    // Holds back wakes while a tree is built, so that a wake sees the whole tree.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& scene);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene& scene_;
+    };
+
+    [[nodiscard]] SceneObject* find(std::string_view name) const;  ///< active objects only
+    [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
+    [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    [[nodiscard]] SceneObject* mainCamera() const { return findWithTag("MainCamera"); }
+    /// Any object, also inactive, by name (for tools and the automation interface).
+    [[nodiscard]] SceneObject* findAny(std::string_view name) const;
+    [[nodiscard]] std::vector<SceneObject*> roots() const;
+    [[nodiscard]] std::size_t objectCount() const { return objects_.size(); }
+
+    template <class T>
+    [[nodiscard]] std::vector<T*> behavioursOf() const {
+        std::vector<T*> out;
+        for (Behaviour* b : behaviours_) {
+            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        }
+        return out;
+    }
+    [[nodiscard]] const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+    // Frame passes, called by the engine's frame in its order.
+    /// Runs starts until none is pending; returns how many ran.
+    int runPendingStarts();
+    void runFixedUpdate();
+    void runUpdate();
+    void runLateUpdate();
+    void runTimers() { timers_.runDue(); }
+    /// Trigger-entry call-outs of both objects' behaviours.
+    void dispatchTriggerEnter(SceneObject& a, SceneObject& b);
+    void runRemovals();
+
+private:
+    friend class SceneObject;
+    void onBehaviourAdded(Behaviour& b);
+    void onBecameActive(SceneObject& object);
+    void onReparented(SceneObject& object);
+    void wake(Behaviour& b);
+    void wakeSubtree(SceneObject& object);
+    void collectForRemoval(SceneObject& object, std::vector<SceneObject*>& out);
+    template <class Fn>
+    void forEachLive(Fn&& fn);
+
+    Engine& engine_;
+    std::string name_;
+    int buildIndex_;
+    Timers timers_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  ///< creation order
+    std::vector<Behaviour*> pendingWake_;
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<SceneObject*> pendingRemoval_;
+    std::vector<Behaviour*> snapshot_;
+    int buildDepth_ = 0;
+    bool tearingDown_ = false;
+};
+
+}  // namespace sw

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/transform.h"
+
+namespace sw {
+
+class Behaviour;
+class Scene;
+
+// A node of a scene: a name, a tag, a layer, an active flag, a place in the hierarchy, a
+// transform and the behaviours attached to it. The scene owns its objects; an object owns its
+// behaviours.
+class SceneObject {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    [[nodiscard]] const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    [[nodiscard]] int layer() const { return layer_; }
+    void setLayer(int layer);  ///< 0 … 31
+
+    [[nodiscard]] bool activeSelf() const { return active_; }
+    [[nodiscard]] bool activeInHierarchy() const;
+    void setActive(bool active);
+
+    [[nodiscard]] Transform& transform() { return transform_; }
+    [[nodiscard]] const Transform& transform() const { return transform_; }
+
+    [[nodiscard]] SceneObject* parent() const { return parent_; }
+    [[nodiscard]] const std::vector<SceneObject*>& children() const { return children_; }
+    /// Moves the object under a new parent (or to the root with nullptr). With keepWorld the
+    /// object stays where it is in the world; otherwise its local values are kept.
+    void setParent(SceneObject* parent, bool keepWorld = true);
+    [[nodiscard]] SceneObject* findChild(std::string_view name) const;  ///< direct children only
+    [[nodiscard]] SceneObject* findDescendant(std::string_view name) const;
+    [[nodiscard]] bool isDescendantOf(const SceneObject& ancestor) const;
+
+    [[nodiscard]] Scene& scene() const { return scene_; }
+    [[nodiscard]] bool destroyRequested() const { return destroyRequested_; }
+
+    /// Attaches a new behaviour. Its wake runs now, or when the surrounding build ends, or when
+    /// the object first becomes active, whichever is last.
+    template <class T, class... Args>
+    T* add(Args&&... args) {
+        static_assert(std::is_base_of_v<Behaviour, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        attach(std::move(owned));
+        return raw;
+    }
+
+    template <class T>
+    [[nodiscard]] T* get() const {
+        for (const auto& b : behaviours_) {
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] T* getInChildren() const;  ///< this object first, then descendants depth-first
+    template <class T>
+    [[nodiscard]] T* getInParent() const;  ///< this object first, then its ancestors
+
+    [[nodiscard]] const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+private:
+    friend class Scene;
+    void attach(std::unique_ptr<Behaviour> behaviour);
+
+    Scene& scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool active_ = true;
+    bool destroyRequested_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Transform transform_{*this};
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+};
+
+template <class T>
+T* SceneObject::getInChildren() const {
+    if (T* t = get<T>()) return t;
+    for (SceneObject* c : children_) {
+        if (T* t = c->getInChildren<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::getInParent() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+        if (T* t = o->get<T>()) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace sw

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what the game needs, builds everything with warnings as errors, and runs every test.
+# Screenshot and windowed tests find their own Xvfb (see tests/support).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIDEWAYS_WERROR=ON
+cmake --build build -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j"$(nproc)"

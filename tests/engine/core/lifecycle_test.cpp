@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "support/test_world.h"
+
+namespace {
+
+// Writes every call-out it receives into a shared journal, as "name.callout".
+class Recorder : public sw::Behaviour {
+public:
+    Recorder(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    const char* typeName() const override { return "Recorder"; }
+
+    std::function<void(Recorder&)> onStart;
+    std::function<void(Recorder&)> onUpdate;
+
+private:
+    void awake() override { journal_.push_back(name_ + ".awake"); }
+    void start() override {
+        journal_.push_back(name_ + ".start");
+        if (onStart) onStart(*this);
+    }
+    void update() override {
+        journal_.push_back(name_ + ".update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void lateUpdate() override { journal_.push_back(name_ + ".late"); }
+    void fixedUpdate() override { journal_.push_back(name_ + ".fixed"); }
+    void onDestroy() override { journal_.push_back(name_ + ".destroy"); }
+
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+std::vector<std::string> only(const std::vector<std::string>& journal, const std::string& suffix) {
+    std::vector<std::string> out;
+    for (const auto& j : journal) {
+        if (j.size() >= suffix.size() && j.compare(j.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            out.push_back(j);
+        }
+    }
+    return out;
+}
+
+TEST(Lifecycle, AllWakesOfASceneRunBeforeAnyStartAndStartsBeforeTheFirstFrame) {
+    std::vector<std::string> journal;
+    test::TestWorld world(0.02f);
+    world.load([&](sw::Scene& s) {
+        s.create("a")->add<Recorder>(journal, "a");
+        s.create("b")->add<Recorder>(journal, "b");
+    });
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "b.awake"}));
+
+    world.frames(1);
+    // One 0.02 s frame owes exactly one physics step, which comes after the starts.
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "b.awake", "a.start", "b.start", "a.fixed", "b.fixed",
+                                                 "a.update", "b.update", "a.late", "b.late"}));
+}
+
+TEST(Lifecycle, AnObjectCreatedDuringAStartWakesAtOnceAndStartsBeforeItsFirstFrame) {
+    std::vector<std::string> journal;
+    test::TestWorld world;
+    world.load([&](sw::Scene& s) {
+        auto* spawner = s.create("spawner")->add<Recorder>(journal, "spawner");
+        spawner->onStart = [&](Recorder& self) {
+            self.scene().instantiate([&](sw::SceneObject& root) { root.add<Recorder>(journal, "car"); },
+                                     glm::vec3(0), glm::quat(1, 0, 0, 0), "car");
+            journal.push_back("spawner.start-returned");
+        };
+    });
+    world.frames(1);
+    const std::vector<std::string> expected{"spawner.awake", "spawner.start", "car.awake", "spawner.start-returned",
+                                            "car.start"};
+    ASSERT_GE(journal.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 5), expected);
+    EXPECT_EQ(only(journal, ".update"), (std::vector<std::string>{"spawner.update", "car.update"}));
+}
+
+TEST(Lifecycle, WhatAnUpdateCreatesGetsItsFirstCallOutsInTheNextFrame) {
+    std::vector<std::string> journal;
+    test::TestWorld world;
+    bool spawned = false;
+    world.load([&](sw::Scene& s) {
+        auto* r = s.create("a")->add<Recorder>(journal, "a");
+        r->onUpdate = [&](Recorder& self) {
+            if (spawned) return;
+            spawned = true;
+            self.scene().create("b")->add<Recorder>(journal, "b");
+        };
+    });
+    world.frames(1);
+    EXPECT_EQ(only(journal, ".update"), std::vector<std::string>{"a.update"});
+    EXPECT_EQ(only(journal, ".late"), std::vector<std::string>{"a.late"});
+    EXPECT_EQ(only(journal, ".start"), std::vector<std::string>{"a.start"});
+    world.frames(1);
+    EXPECT_EQ(only(journal, ".start"), (std::vector<std::string>{"a.start", "b.start"}));
+    EXPECT_EQ(only(journal, ".update"), (std::vector<std::string>{"a.update", "a.update", "b.update"}));
+}
+
+TEST(Lifecycle, RemovalWaitsForTheEndOfTheFrameAndTakesTheChildren) {
+    std::vector<std::string> journal;
+    test::TestWorld world;
+    sw::SceneObject* parent = nullptr;
+    std::size_t objectsRightAfterRequest = 0;
+    world.load([&](sw::Scene& s) {
+        auto* killer = s.create("killer")->add<Recorder>(journal, "killer");
+        parent = s.create("parent");
+        parent->add<Recorder>(journal, "parent");
+        s.create("child", parent)->add<Recorder>(journal, "child");
+        killer->onUpdate = [&](Recorder& self) {
+            if (!self.scene().find("parent")) return;
+            self.scene().destroy(parent);
+            objectsRightAfterRequest = self.scene().objectCount();
+        };
+    });
+    world.frames(1);
+    EXPECT_EQ(objectsRightAfterRequest, 3u) << "nothing goes before the frame ends";
+    EXPECT_TRUE(only(journal, ".late").size() == 1u) << "a doomed object gets no further call-outs";
+    EXPECT_EQ(only(journal, ".destroy"), (std::vector<std::string>{"parent.destroy", "child.destroy"}));
+    EXPECT_EQ(world.scene().findAny("parent"), nullptr);
+    EXPECT_EQ(world.scene().findAny("child"), nullptr);
+    EXPECT_EQ(world.scene().objectCount(), 1u);
+}
+
+TEST(Lifecycle, InactiveObjectsGetNoCallOutsAndWakeWhenFirstActivated) {
+    std::vector<std::string> journal;
+    test::TestWorld world;
+    sw::SceneObject* panel = nullptr;
+    world.load([&](sw::Scene& s) {
+        panel = s.create("panel");
+        panel->setActive(false);
+        s.create("button", panel)->add<Recorder>(journal, "button");
+    });
+    world.frames(2);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(world.scene().find("button"), nullptr) << "find sees active objects only";
+    EXPECT_NE(world.scene().findAny("button"), nullptr);
+
+    panel->setActive(true);
+    EXPECT_EQ(journal, std::vector<std::string>{"button.awake"});
+    world.frames(1);
+    EXPECT_EQ(only(journal, ".start").size(), 1u);
+    EXPECT_EQ(only(journal, ".update").size(), 1u);
+}
+
+TEST(Lifecycle, ADisabledBehaviourStartsOnlyOnceEnabled) {
+    std::vector<std::string> journal;
+    test::TestWorld world;
+    Recorder* r = nullptr;
+    world.load([&](sw::Scene& s) {
+        r = s.create("a")->add<Recorder>(journal, "a");
+        r->setEnabled(false);
+    });
+    world.frames(2);
+    EXPECT_TRUE(only(journal, ".start").empty());
+    r->setEnabled(true);
+    world.frames(1);
+    EXPECT_EQ(only(journal, ".start").size(), 1u);
+    EXPECT_EQ(only(journal, ".update").size(), 1u);
+}
+
+TEST(Lifecycle, FindByNameTagAndTheMainCamera) {
+    test::TestWorld world;
+    world.load([&](sw::Scene& s) {
+        s.create("Main Camera")->setTag("MainCamera");
+        s.create("car")->setTag("Player");
+        auto* hidden = s.create("hidden car");
+        hidden->setTag("Player");
+        hidden->setActive(false);
+    });
+    ASSERT_NE(world.scene().mainCamera(), nullptr);
+    EXPECT_EQ(world.scene().mainCamera()->name(), "Main Camera");
+    EXPECT_EQ(world.scene().findWithTag("Player")->name(), "car");
+    EXPECT_EQ(world.scene().findAllWithTag("Player").size(), 1u);
+    EXPECT_EQ(world.scene().find("nothing"), nullptr);
+}
+
+TEST(Lifecycle, SetParentKeepsTheWorldPlacement) {
+    test::TestWorld world;
+    world.load([&](sw::Scene& s) {
+        auto* a = s.create("a");
+        a->transform().setPosition({10, 0, 0});
+        a->transform().setEulerAngles({0, 90, 0});
+        auto* b = s.create("b");
+        b->transform().setPosition({10, 0, 5});
+        b->setParent(a);
+        EXPECT_NEAR(b->transform().position().x, 10.0f, 1e-4f);
+        EXPECT_NEAR(b->transform().position().z, 5.0f, 1e-4f);
+        // Yaw 90 turns +Z toward +X: a point 5 ahead in the world is 5 to the parent's left.
+        EXPECT_NEAR(b->transform().localPosition().x, -5.0f, 1e-4f);
+        a->transform().setPosition({0, 0, 0});
+        EXPECT_NEAR(b->transform().position().x, 0.0f, 1e-4f);
+        b->setParent(nullptr, false);
+        EXPECT_NEAR(b->transform().position().x, -5.0f, 1e-4f);
+    });
+}
+
+}  // namespace
