@@ -78,7 +78,11 @@ bool ScriptRunner::runUntil(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
-void ScriptRunner::emit(const nlohmann::ordered_json& line) { out_ << line.dump() << '\n' << std::flush; }
+void ScriptRunner::emit(const nlohmann::ordered_json& line) {
+    // What a script has seen printed is on disk: a tool may kill the game right after a line.
+    engine_.store().waitForWriter();
+    out_ << line.dump() << '\n' << std::flush;
+}
 
 void ScriptRunner::addNotYetAvailable(const std::string& name, std::size_t minWords, const char* usage) {
     addCommand(
