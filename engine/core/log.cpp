@@ -35,9 +35,9 @@ Capture::~Capture() {
     gCapture = nullptr;
 }
 
-const std::string_view Capture::text() const {
+std::string Capture::text() const {
     std::lock_guard lock(gMutex);
-    return gCapture ? std::string_view(*gCapture) : std::string_view();
+    return gCapture ? *gCapture : std::string();
 }
 
 }  // namespace sw::log

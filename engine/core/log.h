@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace sw::log {
@@ -16,7 +17,7 @@ struct Capture {
     ~Capture();
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
-    [[nodiscard]] const std::string_view text() const;
+    [[nodiscard]] std::string text() const;  ///< a copy: the store's writer thread may be logging
 };
 
 }  // namespace sw::log

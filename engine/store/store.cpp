@@ -31,7 +31,8 @@ struct Loaded {
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
 }
 
 // The value of a row as its kind says, or nullopt when the stored value is not of that kind.
@@ -61,7 +62,9 @@ std::optional<StoreValue> rowValue(sqlite3_stmt* statement) {
     return std::nullopt;
 }
 
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // The table must have the three columns the tools rely on, keyed by "key".
 bool hasExpectedColumns(sqlite3* db, int& rc) {
@@ -110,8 +113,8 @@ Loaded load(const std::filesystem::path& file, const StoreSettings& settings) {
     exec(db, "PRAGMA synchronous=NORMAL");
 
     sqlite3_stmt* statement = nullptr;
-    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &statement,
-                            nullptr);
+    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                            &statement, nullptr);
     if (rc != SQLITE_OK) {
         return fail(rc, sqlite3_errmsg(db));
     }
@@ -165,7 +168,8 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_
 // Renames the database, and the side files SQLite keeps next to it, to "<name>.corrupt-<unix seconds>".
 bool moveAside(const std::filesystem::path& file, std::filesystem::path& target, std::string& error) {
     const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const std::string stamp = ".corrupt-" + std::to_string(seconds);
     target = withSuffix(file, stamp);
     std::error_code ec;
@@ -198,7 +202,9 @@ Store::Store() = default;
 
 Store::Store(const StoreSettings& settings) : settings_(settings) {}
 
-Store::~Store() { close(); }
+Store::~Store() {
+    close();
+}
 
 bool Store::open(const std::filesystem::path& file, std::string& error) {
     assert(!isOpen());
@@ -210,7 +216,8 @@ bool Store::open(const std::filesystem::path& file, std::string& error) {
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) {
-            error = "Cannot create the folder " + file.parent_path().string() + " for the saved state: " + ec.message();
+            error = "Cannot create the folder " + file.parent_path().string() +
+                    " for the saved state: " + ec.message();
             return false;
         }
     }
@@ -228,8 +235,8 @@ bool Store::open(const std::filesystem::path& file, std::string& error) {
                     ") nor moved aside: " + moveError;
             return false;
         }
-        log::error("The saved state " + file.string() + " cannot be read (" + loaded.error + "); moved it aside as " +
-                   aside.filename().string() + " and starting with an empty store");
+        log::error("The saved state " + file.string() + " cannot be read (" + loaded.error +
+                   "); moved it aside as " + aside.filename().string() + " and starting with an empty store");
         loaded = load(file, settings_);
         if (loaded.db == nullptr) {
             error = "Cannot create the saved state " + file.string() + ": " + loaded.error;
@@ -257,7 +264,8 @@ bool Store::open(const std::filesystem::path& file, std::string& error) {
 std::filesystem::path Store::defaultPath() {
     const std::filesystem::path relative = std::filesystem::path("sideways") / "prefs.db";
     // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && std::filesystem::path(data).is_absolute()) {
+    if (const char* data = std::getenv("XDG_DATA_HOME");
+        data && *data && std::filesystem::path(data).is_absolute()) {
         return std::filesystem::path(data) / relative;
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
@@ -297,7 +305,9 @@ std::string Store::readString(std::string_view key) const {
     return value ? *value : std::string();
 }
 
-bool Store::has(std::string_view key) const { return find(key) != nullptr; }
+bool Store::has(std::string_view key) const {
+    return find(key) != nullptr;
+}
 
 Store::Map::value_type& Store::slot(std::string_view key) {
     const auto it = values_.find(key);

@@ -18,7 +18,8 @@ namespace sw {
 class StoreWriter;
 
 struct StoreSettings {
-    int busyTimeoutMs = 1000;  ///< ms the writer waits for another connection's lock before a commit fails, 0 … 10000
+    int busyTimeoutMs =
+        1000;  ///< ms the writer waits for another connection's lock before a commit fails, 0 … 10000
 };
 
 // The saved-state store: keys holding a 32-bit integer, a 32-bit float or a string.
@@ -30,7 +31,7 @@ struct StoreSettings {
 //
 // Not thread-safe: the main thread makes every call.
 class Store {
-public:
+  public:
     using Value = StoreValue;
 
     Store();
@@ -78,7 +79,7 @@ public:
     // Every key with its value, sorted by key.
     [[nodiscard]] std::vector<std::pair<std::string, Value>> snapshot() const;
 
-private:
+  private:
     struct Entry {
         Value value;
         bool present = true;  ///< false: removed, kept until the removal is flushed

@@ -20,7 +20,7 @@ namespace sw {
 // The store's disk side: a thread that commits batches of changes to the open database, one
 // transaction per wake-up. The main thread only hands batches over; it never waits for the disk.
 class StoreWriter {
-public:
+  public:
     struct Change {
         std::string key;
         std::optional<StoreValue> value;  ///< nullopt removes the key
@@ -41,7 +41,7 @@ public:
     // Returns once every submitted batch has been committed or has failed.
     void waitIdle();
 
-private:
+  private:
     using Pending = std::unordered_map<std::string, std::optional<StoreValue>>;
 
     void run();
@@ -74,7 +74,7 @@ private:
     std::uint64_t tried_ = 0;
     bool stopping_ = false;
 
-    std::thread thread_;  // last, so it starts after everything it uses
+    std::thread thread_;
 };
 
 }  // namespace sw

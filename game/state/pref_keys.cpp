@@ -5,7 +5,9 @@
 
 namespace game::keys {
 
-std::string numbered(std::string_view prefix, int number) { return numbered(prefix, number, {}); }
+std::string numbered(std::string_view prefix, int number) {
+    return numbered(prefix, number, {});
+}
 
 std::string numbered(std::string_view prefix, int number, std::string_view suffix) {
     assert(number >= 0);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace content {
+
+// A track as its file describes it: the node chain in driving order, where the car starts, where
+// the finish volume stands, and the level's three star limits.
+struct TrackData {
+    struct Node {
+        glm::vec3 position{0.0f};
+        bool brake = false;
+        int next = -1;      ///< index of the following node after linking; −1: none
+        int previous = -1;  ///< index of the preceding node after linking; −1: none
+    };
+
+    std::string name;
+    std::filesystem::path file;
+    bool closed = true;
+    float roadWidth = 14.0f;  ///< metres, 4 … 60
+    std::vector<Node> nodes;
+    int startNode = 0;        ///< the car starts `startBack` metres before this node, facing it
+    float startBack = 6.0f;   ///< metres
+    int finishNode = 0;       ///< the finish volume stands at this node, across the road
+    glm::vec3 finishSize{16.0f, 6.0f, 2.0f};  ///< metres: across, up, along the road
+    std::array<float, 3> stars{60.0f, 55.0f, 52.0f};  ///< seconds for 1, 2 and 3 stars
+
+    [[nodiscard]] glm::vec3 startPosition() const;
+    /// Direction of travel at a node: toward its next node.
+    [[nodiscard]] glm::vec3 forwardAt(int node) const;
+};
+
+/// Reads and checks a track file. A track that cannot be driven (too few nodes, a node without a
+/// following or preceding node, bad numbers) is refused with a message naming the file and the
+/// node; nothing else is returned then.
+std::optional<TrackData> loadTrack(const std::filesystem::path& file, std::string& error);
+/// The same checks on text already read (tests, tools).
+std::optional<TrackData> parseTrack(const std::string& text, const std::filesystem::path& file, std::string& error);
+
+/// The folder of the game's track files.
+std::filesystem::path trackFolder();
+
+}  // namespace content

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "content/tracks/track_data.h"
+
+namespace {
+
+const char* kThreeNodes = R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,20], "brake": true}, {"position": [20,0,20]}])";
+
+std::string track(const std::string& extra, const std::string& nodes = kThreeNodes) {
+    return "{" + extra + (extra.empty() ? "" : ", ") + nodes + "}";
+}
+
+TEST(TrackData, TheGameTrackLoadsAsAClosedChain) {
+    std::string error;
+    auto t = content::loadTrack(content::trackFolder() / "test_ring.track.json", error);
+    ASSERT_TRUE(t) << error;
+    ASSERT_GE(t->nodes.size(), 20u);
+    EXPECT_EQ(t->nodes.back().next, 0) << "the last node links back to node 1";
+    EXPECT_EQ(t->nodes.front().previous, static_cast<int>(t->nodes.size()) - 1);
+    EXPECT_GT(t->stars[0], t->stars[2]);
+}
+
+TEST(TrackData, ExplicitLinksCloseAnOpenChain) {
+    std::string error;
+    auto t = content::parseTrack(
+        track(R"("closed": false)", R"("nodes": [{"position": [0,0,0], "previous": 1}, {"position": [0,0,20]},
+                                                  {"position": [20,0,20], "next": 3}])"),
+        "open.json", error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->nodes[0].previous, 0) << "a first node may be its own previous node";
+    EXPECT_EQ(t->nodes[2].next, 2);
+    EXPECT_TRUE(t->nodes[1].brake);
+}
+
+struct Refusal {
+    std::string text;
+    std::string message;
+};
+
+class TrackDataRefuses : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(TrackDataRefuses, NamingTheFileAndTheProblem) {
+    std::string error;
+    EXPECT_FALSE(content::parseTrack(GetParam().text, "bad.track.json", error));
+    EXPECT_NE(error.find("bad.track.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TrackData, TrackDataRefuses,
+    ::testing::Values(Refusal{track(R"("closed": false)"), "node 1 has no previous node"},
+                      Refusal{track(R"("closed": false)", R"("nodes": [{"position": [0,0,0], "previous": 1},
+                                       {"position": [0,0,20]}, {"position": [20,0,20]}])"),
+                              "node 3 has no next node"},
+                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,1]}])"), "at least 3"},
+                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,"x",1]}, {"position": [1,0,1]}])"),
+                              "node 2 position"},
+                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,0]}, {"position": [1,0,1]}])"),
+                              "node 1 lies on its next node"},
+                      Refusal{track(R"("stars": [50, 55, 60])"), "star times"},
+                      Refusal{track(R"("finish": {"node": 9})"), "finish node 9"},
+                      Refusal{track(R"("roadWidth": 1)"), "roadWidth"}, Refusal{"[1, 2", "parse"}));
+
+}  // namespace
