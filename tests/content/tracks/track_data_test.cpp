@@ -23,7 +23,7 @@ TEST(TrackData, TheGameTrackLoadsAsAClosedChain) {
 TEST(TrackData, ExplicitLinksCloseAnOpenChain) {
     std::string error;
     auto t = content::parseTrack(
-        track(R"("closed": false)", R"("nodes": [{"position": [0,0,0], "previous": 1}, {"position": [0,0,20]},
+        track(R"("closed": false)", R"("nodes": [{"position": [0,0,0], "previous": 1}, {"position": [0,0,20], "brake": true},
                                                   {"position": [20,0,20], "next": 3}])"),
         "open.json", error);
     ASSERT_TRUE(t) << error;

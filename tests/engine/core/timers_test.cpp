@@ -67,7 +67,8 @@ TEST_P(TimersUnderTimeScale, DelayedInvocationAndRoutineWaitForScaledTime) {
 // 0.5 s at 0.02 s per frame: 25 frames at full speed, ceil(0.5 / 0.011) = 46 frames at 0.55,
 // never while the time scale is 0.
 INSTANTIATE_TEST_SUITE_P(Timers, TimersUnderTimeScale,
-                         ::testing::Values(ScaleCase{1.0f, 25}, ScaleCase{0.55f, 46}, ScaleCase{0.0f, -1}));
+                         ::testing::Values(ScaleCase{1.0f, 25}, ScaleCase{0.55f, 46}, ScaleCase{0.0f, -1}),
+                         [](const auto& info) { return "scale" + std::to_string(static_cast<int>(info.param.timeScale * 100)); });
 
 TEST(Timers, RepeatingInvocationRunsAtItsRateUntilCancelled) {
     Fixture f;
