@@ -68,7 +68,7 @@ TEST_P(TimersUnderTimeScale, DelayedInvocationAndRoutineWaitForScaledTime) {
 // never while the time scale is 0.
 INSTANTIATE_TEST_SUITE_P(Timers, TimersUnderTimeScale,
                          ::testing::Values(ScaleCase{1.0f, 25}, ScaleCase{0.55f, 46}, ScaleCase{0.0f, -1}),
-                         [](const auto& info) { return "scale" + std::to_string(static_cast<int>(info.param.timeScale * 100)); });
+                         [](const auto& p) { return "scale" + std::to_string(static_cast<int>(p.param.timeScale * 100)); });
 
 TEST(Timers, RepeatingInvocationRunsAtItsRateUntilCancelled) {
     Fixture f;
