@@ -1,11 +1,19 @@
 #include "app/launch.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <numeric>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/process_stats.h"
 #include "content/automation/game_commands.h"
 #include "content/scenes/build_list.h"
 #include "engine/automation/script.h"
@@ -13,6 +21,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless_backend.h"
+#include "engine/platform/offscreen_capture.h"
+#include "engine/platform/sdl_backend.h"
+#include "engine/render/render_commands.h"
 #include "engine/store/store.h"
 
 namespace app {
@@ -20,19 +31,23 @@ namespace {
 
 std::atomic<bool> gInterrupted{false};
 
-void onSignal(int) { gInterrupted = true; }
+void onSignal(int) {
+    gInterrupted = true;
+}
 
 /// The scene to start in: a build index or a scene name; −1 when it is neither.
-int startScene(const sw::SceneManager& scenes, const std::string& wanted) {
-    if (wanted.empty()) return 0;
+int startScene(const sw::SceneManager& scenes, const std::string& wanted, int fallback) {
+    if (wanted.empty())
+        return fallback;
     if (auto index = sw::automation::parseInteger(wanted)) {
-        return *index >= 0 && *index < static_cast<long long>(scenes.buildList().size()) ? static_cast<int>(*index)
-                                                                                        : -1;
+        return *index >= 0 && *index < static_cast<long long>(scenes.buildList().size())
+                   ? static_cast<int>(*index)
+                   : -1;
     }
     return scenes.indexOf(wanted);
 }
 
-int runScript(sw::Engine& engine, const std::string& path) {
+int runScript(sw::Engine& engine, const std::string& path, sw::render::FrameSource& frames) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (path != "-") {
@@ -51,17 +66,84 @@ int runScript(sw::Engine& engine, const std::string& path) {
     }
     sw::automation::ScriptRunner runner(engine, std::cout);
     content::addGameCommands(runner);
+    sw::render::addRenderCommands(runner, frames);
     return runner.run(lines);
+}
+
+bool writeScreenshot(sw::Engine& engine, sw::render::FrameSource& frames, const std::string& path) {
+    std::string problem;
+    const sw::render::Image image = frames.capture(engine, problem);
+    if (image.empty() || !image.writePng(path, problem)) {
+        sw::log::error("--screenshot: " + problem);
+        return false;
+    }
+    return true;
+}
+
+// Frames of the race scene at the chosen quality, timed on the wall clock; one JSON line out.
+int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
+    for (int i = 0; i < 30; ++i)
+        engine.tick();  // shaders compiled, targets made, countdown running
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    long long drawCalls = 0, triangles = 0;
+    for (int i = 0; i < frames && !engine.quitRequested() && !gInterrupted; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.tick();
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        drawCalls += backend.renderer().stats().drawCalls;
+        triangles += backend.renderer().stats().triangles;
+    }
+    if (ms.empty())
+        return 1;
+    // Where the time goes: a few frames more, each stage of the renderer waited for.
+    backend.renderer().setProfiling(true);
+    nlohmann::ordered_json stages = nlohmann::ordered_json::object();
+    std::map<std::string, double> sums;
+    constexpr int kProfiled = 20;
+    for (int i = 0; i < kProfiled; ++i) {
+        engine.tick();
+        for (const auto& [name, stageMs] : backend.renderer().stats().stageMs)
+            sums[name] += stageMs / kProfiled;
+    }
+    backend.renderer().setProfiling(false);
+    for (const auto& [name, stageMs] : sums)
+        stages[name] = stageMs;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    const auto pct = [&](double p) {
+        return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
+    };
+    const auto n = static_cast<double>(ms.size());
+    nlohmann::ordered_json out = {
+        {"bench", "render"},
+        {"scene", engine.scenes().activeName()},
+        {"quality", engine.graphics().quality().current().name},
+        {"size", {engine.graphics().screenSize().x, engine.graphics().screenSize().y}},
+        {"display", backend.window().offscreen() ? "offscreen" : "window"},
+        {"frames", ms.size()},
+        {"fps", 1000.0 / mean},
+        {"frameMs", {{"mean", mean}, {"p50", pct(0.5)}, {"p95", pct(0.95)}, {"max", sorted.back()}}},
+        {"drawCallsPerFrame", static_cast<double>(drawCalls) / n},
+        {"trianglesPerFrame", static_cast<double>(triangles) / n},
+        {"peakMemoryMB", peakMemoryMB()},
+        {"stageMs", stages},
+    };
+    std::cout << out.dump() << std::endl;
+    return 0;
 }
 
 }  // namespace
 
 int launch(const LaunchOptions& options) {
-    const bool headless = options.headless || (!options.script.empty() && !options.window);
-    if (!headless) {
-        sw::log::error("this build has no window yet: run with --headless (and --script FILE)");
-        return 1;
+    const bool bench = !options.bench.empty();
+    if (bench && options.bench != "render" && options.bench != "startup") {
+        sw::log::error("--bench " + options.bench + ": the benchmarks are \"render\" and \"startup\"");
+        return 2;
     }
+    const bool headless = !bench && (options.headless || (!options.script.empty() && !options.window));
 
     sw::Store store;
     std::string problem;
@@ -72,28 +154,90 @@ int launch(const LaunchOptions& options) {
         return 1;
     }
 
-    auto backend = std::make_unique<sw::HeadlessBackend>(static_cast<float>(options.frameTime));
+    std::unique_ptr<sw::Backend> backend;
+    sw::SdlBackend* window = nullptr;
+    if (headless) {
+        backend = std::make_unique<sw::HeadlessBackend>(static_cast<float>(options.frameTime));
+    } else {
+        sw::SdlBackend::Options o;
+        o.window.fullscreen = options.fullscreen;
+        o.sound = !options.noSound && !bench;
+        // Benchmarks measure the renderer, not the display's refresh rate.
+        o.window.vsync = !bench;
+        if (bench) o.frameCap = 0;
+        // A benchmark without a display still measures, offscreen.
+        if (bench && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+            o.window.offscreen = true;
+        if (bench || !options.script.empty())
+            o.fixedFrameTime = static_cast<float>(options.frameTime);
+        auto sdl = std::make_unique<sw::SdlBackend>(o);
+        window = sdl.get();
+        backend = std::move(sdl);
+    }
+
     sw::Engine::Options engineOptions;
     engineOptions.seed = options.seed;
-    engineOptions.repeatableLoads = true;
+    engineOptions.repeatableLoads = headless || bench || !options.script.empty();
     int status = 0;
     {
         sw::Engine engine(store, *backend, engineOptions);
+        const double beforeWindowMs = millisecondsSinceStart();
+        if (window != nullptr && !window->open(engine, problem)) {
+            sw::log::error("cannot open the game's window: " + problem +
+                           ". Run with --headless (and --script FILE) to play without a display, or start a "
+                           "virtual display first (Xvfb :1 & DISPLAY=:1 sideways).");
+            return 1;
+        }
+        if (options.quality > 0)
+            engine.graphics().quality().setLevel(options.quality - 1);
         engine.scenes().setBuildList(content::buildList());
-        const int first = startScene(engine.scenes(), options.scene);
+        const int fallback = options.bench == "render" && engine.scenes().buildList().size() > 1 ? 1 : 0;
+        const int first = startScene(engine.scenes(), options.scene, fallback);
         if (first < 0) {
             sw::log::error("--scene " + options.scene + ": no such scene in the build list");
             return 2;
         }
+        const double windowMs = millisecondsSinceStart();
         engine.scenes().loadImmediately(first);
+        const double sceneMs = millisecondsSinceStart();
+
+        std::unique_ptr<sw::OffscreenCapture> offscreen;
+        sw::render::FrameSource* frames = window;
+        if (frames == nullptr) {
+            offscreen = std::make_unique<sw::OffscreenCapture>();
+            frames = offscreen.get();
+        }
 
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
-        if (!options.script.empty()) {
-            status = runScript(engine, options.script);
+        if (options.bench == "render") {
+            status = benchRender(engine, *window, options.benchFrames);
+        } else if (options.bench == "startup") {
+            engine.tick();
+            nlohmann::ordered_json out = {{"bench", "startup"},
+                                          {"scene", engine.scenes().activeName()},
+                                          {"display", window->window().offscreen() ? "offscreen" : "window"},
+                                          {"firstFrameMs", millisecondsSinceStart()},
+                                          // The way there: process start to the engine, window and
+                                          // renderer open, scene built; the rest is the first frame.
+                                          {"engineReadyMs", beforeWindowMs},
+                                          {"windowReadyMs", windowMs},
+                                          {"sceneBuiltMs", sceneMs},
+                                          {"peakMemoryMB", peakMemoryMB()}};
+            std::cout << out.dump() << std::endl;
+        } else if (!options.script.empty()) {
+            status = runScript(engine, options.script, *frames);
+        } else if (headless) {
+            while (!engine.quitRequested() && !gInterrupted)
+                engine.tick();
         } else {
-            while (!engine.quitRequested() && !gInterrupted) engine.tick();
+            engine.tick();
+            while (options.screenshot.empty() && !engine.quitRequested() && !gInterrupted)
+                engine.tick();
         }
+        if (!options.screenshot.empty() && !writeScreenshot(engine, *frames, options.screenshot) &&
+            status == 0)
+            status = 1;
     }
     store.close();
     return status;

@@ -8,11 +8,17 @@ namespace app {
 struct LaunchOptions {
     bool headless = false;
     bool window = false;
+    bool fullscreen = false;
+    bool noSound = false;
     std::string storePath;
     std::string script;
     double frameTime = 1.0 / 60.0;
     std::string scene;
     std::uint64_t seed = 1;
+    std::string screenshot;  ///< a PNG of the last frame, written before exiting
+    std::string bench;       ///< "render" or "startup"
+    int benchFrames = 600;
+    int quality = 0;  ///< quality level + 1 to force; 0 keeps the saved one
 };
 
 /// Opens the store, builds the engine and its scenes, then runs the script or the game loop.

@@ -11,8 +11,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/launch.h"
+#include "app/process_stats.h"
 
 int main(int argc, char** argv) {
+    app::markProcessStart();
     app::LaunchOptions options;
     CLI::App cli{"Sideways, a car-drifting game", "sideways"};
     cli.add_flag("--headless", options.headless, "Run without a window (fixed frame time, nothing drawn)");
@@ -24,6 +26,18 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--scene", options.scene, "Scene to start in, by name or build index (default: the menu)");
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
+    cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen instead of a 1280x720 window");
+    cli.add_flag("--no-sound", options.noSound, "Open no sound device");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the last frame and exit (after the script, or after the first frame)");
+    cli.add_option("--quality", options.quality, "Graphics quality level 1 ... 4 for this run (default: the saved one)")
+        ->check(CLI::Range(1, 4));
+    cli.add_option("--bench", options.bench,
+                   "Benchmark and print one JSON line: render (frame times of a race), startup (cold start to "
+                   "the first frame)");
+    cli.add_option("--bench-frames", options.benchFrames, "Frames that --bench render times")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,11 +1,14 @@
 #include "content/automation/game_commands.h"
 
+#include "content/automation/race_commands.h"
 #include "engine/automation/script_runner.h"
+#include "engine/ui/ui_commands.h"
 
 namespace content {
 
-void addGameCommands(sw::automation::ScriptRunner& /*runner*/) {
-    // The race, UI and vehicle commands join here as their subsystems are built.
+void addGameCommands(sw::automation::ScriptRunner& runner) {
+    sw::ui::addUiCommands(runner);
+    addRaceCommands(runner);
 }
 
 }  // namespace content

@@ -1,7 +1,5 @@
 #include "content/scenes/build_list.h"
 
-#include <string>
-
 #include "content/scenes/menu_scene.h"
 #include "content/scenes/race_scene.h"
 
@@ -10,11 +8,8 @@ namespace content {
 std::vector<sw::SceneDefinition> buildList() {
     std::vector<sw::SceneDefinition> list;
     list.push_back({"menu", nullptr, [](sw::Scene& s, std::any&) { buildMenuScene(s); }});
-    for (int level = 1; level <= kRaceLevels; ++level) {
-        list.push_back({"level" + std::to_string(level), nullptr,
-                        [level](sw::Scene& s, std::any&) { buildRaceScene(s, level); }});
-    }
-    list.push_back({"freeDrive", nullptr, [](sw::Scene& s, std::any&) { buildFreeDriveScene(s); }});
+    for (int level = 1; level <= kRaceLevels; ++level) list.push_back(raceSceneDefinition(level));
+    list.push_back(freeDriveSceneDefinition());
     return list;
 }
 

@@ -1,14 +1,99 @@
 #include "content/scenes/menu_scene.h"
 
+#include <algorithm>
+
+#include "content/garage/menu_kit.h"
+#include "content/garage/menu_panels.h"
+#include "content/garage/showroom.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "game/garage/renk_secme.h"
+#include "game/garage/teker_secme.h"
+#include "game/menu/game_manager_menu.h"
+#include "game/menu/main_menu.h"
+#include "game/race/format_seconds_script.h"
 
 namespace content {
+namespace {
 
-void buildMenuScene(sw::Scene& scene) {
-    sw::SceneObject* camera = scene.create("Main Camera");
-    camera->setTag("MainCamera");
-    camera->transform().setPosition({0.0f, 1.6f, -6.0f});
-    scene.create("Menu");
+// The showroom's bars: how each car compares, in percent of the best (the bars show / 100).
+constexpr game::MainMenu::VehiclePower kPowers[] = {
+    {55.0f, 60.0f, 40.0f}, {78.0f, 72.0f, 65.0f}, {95.0f, 58.0f, 90.0f}};
+
+/// The camera rig, looking at the car from its front left; the menu turns it about the car.
+sw::SceneObject* buildRig(sw::Scene& scene, const Showroom& showroom) {
+    sw::SceneObject* rig = scene.create("Menu");
+    const glm::vec3 pivot = showroom.vehicleRoot->transform().position();
+    rig->transform().setPosition(pivot + glm::vec3(-3.3f, 1.5f, 4.0f));
+    rig->transform().lookAt(pivot + glm::vec3(0.0f, 0.45f, 0.0f));
+    sw::SceneObject* cameraObject = scene.create("Main Camera", rig);
+    // Turned a little left of the car, so that the car stands right of the menu's buttons however
+    // the rig turns.
+    cameraObject->transform().setLocalEulerAngles({0.0f, -9.0f, 0.0f});
+    cameraObject->setTag("MainCamera");
+    auto* camera = cameraObject->add<sw::render::Camera>();
+    camera->fieldOfView = 60.0f;
+    return rig;
+}
+
+void wireVehicles(game::MainMenu& menu, const Showroom& showroom) {
+    const auto& list = vehicleList();
+    for (std::size_t i = 0; i < showroom.cars.size(); ++i) {
+        const ShowroomCar& car = showroom.cars[i];
+        game::MainMenu::VehicleSetting v;
+        v.name = list[i].name;
+        v.price = list[i].price;
+        v.vehicle = car.vehicle;
+        v.wheelSmokes = car.wheelSmokes;
+        v.ringMat = car.ringMat;
+        v.smokeMat = car.smokeMat;
+        v.rearWheels = car.rearWheels;
+        v.vehiclePower = kPowers[std::min(i, std::size(kPowers) - 1)];
+        menu.vehicleSetting.push_back(v);
+        // Erase-all greys the rims.
+        menu.allRestMaterials.push_back(car.ringMat);
+    }
+}
+
+void buildMusic(sw::Scene& scene, game::MainMenu& menu) {
+    auto* music = scene.create("Menu Music")->add<sw::audio::AudioSource>();
+    music->setClip(scene.engine().audio().sounds().get("menuMusic"));
+    music->loop = true;
+    music->playOnAwake = true;
+    music->volume = 0.6f;
+    menu.menuMusic = music;
+}
+
+}  // namespace
+
+void buildMenuScene(sw::Scene& scene, const MenuSceneOptions& options) {
+    const Showroom showroom = buildShowroom(scene);
+
+    sw::SceneObject* rig = buildRig(scene, showroom);
+    auto* menu = rig->add<game::MainMenu>();
+    rig->add<game::FormatSecondsScript>();
+    menu->vehicleRoot = showroom.vehicleRoot;
+    wireVehicles(*menu, showroom);
+    auto* manager = scene.create("Game Manager")->add<game::GameManagerMenu>();
+    sw::SceneObject* garage = scene.create("Garage");
+    auto* paints = garage->add<game::RenkSecme>();
+    auto* wheels = garage->add<game::TekerSecme>();
+
+    MenuKit kit(scene);
+    sw::SceneObject* canvas = scene.create("Menu UI");
+    canvas->add<sw::ui::Canvas>();
+    // Creation order is draw order: the panels, then the balance, settings, notices, fade and loading.
+    buildMainPanel(kit, canvas, *menu, *manager);
+    buildShowroomPanel(kit, canvas, showroom, *menu, *manager, *paints, *wheels);
+    buildLevelPanel(kit, canvas, *menu, std::max(options.levels, 1));
+    buildSettingsPanel(kit, canvas, *menu);
+    buildMenuOverlays(kit, canvas, *menu, *manager);
+    buildMusic(scene, *menu);
 }
 
 }  // namespace content

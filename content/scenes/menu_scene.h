@@ -1,11 +1,20 @@
 #pragma once
 
+#include "content/scenes/build_list.h"
+
 namespace sw {
 class Scene;
 }
 
 namespace content {
 
-void buildMenuScene(sw::Scene& scene);
+struct MenuSceneOptions {
+    int levels = kRaceLevels;  ///< level buttons, one per race level, ≥ 1
+};
+
+/// The menu scene: the garage's turntable showroom with every car, the camera rig that orbits it
+/// and the menu's controllers, and the whole menu UI (main panel, showroom and garage shops,
+/// level panel, settings, notices, fade and loading screen), with the menu music.
+void buildMenuScene(sw::Scene& scene, const MenuSceneOptions& options = {});
 
 }  // namespace content

@@ -1,21 +1,80 @@
 #include "content/scenes/race_scene.h"
 
+#include <optional>
+
+#include "content/hud/race_hud.h"
+#include "content/tracks/track_builder.h"
+#include "content/tracks/track_data.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/blur_effect.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/motion_blur.h"
+#include "game/cameras/vehicle_camera.h"
+#include "game/race/ai_control.h"
 #include "game/race/game_ui.h"
 
 namespace content {
 namespace {
 
-void buildCommon(sw::Scene& scene) {
+// What the loading thread prepares for a race scene: its track, or why it cannot be driven.
+struct PreparedRace {
+    std::optional<TrackData> track;
+    std::string error;
+};
+
+std::string trackFileOf(int /*level*/) { return "test_ring.track.json"; }
+
+void buildCamera(sw::Scene& scene) {
     sw::SceneObject* camera = scene.create("Main Camera");
     camera->setTag("MainCamera");
+    camera->add<sw::render::Camera>();
+    camera->add<sw::render::BlurEffect>()->setEnabled(false);
+    camera->add<sw::render::MotionBlur>();
+    auto* chase = camera->add<game::VehicleCamera>();
+    chase->lineOfSightMask = sw::PhysicsWorld::layerBit(kBarrierLayer);
+}
+
+void buildRace(sw::Scene& scene, PreparedRace& prepared) {
+    buildCamera(scene);
+    scene.create("Environment")->add<sw::render::Environment>();
+    if (!prepared.track) {
+        // A track that cannot be driven never reaches play: back to the menu.
+        sw::log::error(prepared.error);
+        scene.engine().scenes().load(0);
+        return;
+    }
+    const BuiltTrack track = buildTrack(scene, *prepared.track);
     scene.create("Race Controller")->add<game::GameUI>();
+    buildRaceHud(scene, prepared.track->stars);
+    auto* setup = scene.create("Race Setup")->add<game::AIControl>();
+    setup->controlMode = sw::ControlMode::Mobile;
+    setup->firstAINode = track.firstNode;
+    setup->startPoint = track.startPoint;
+    setup->CarsPrefabs = raceVehicleTemplates();
+}
+
+std::any prepareTrack(const std::string& file) {
+    PreparedRace prepared;
+    prepared.track = loadTrack(trackFolder() / file, prepared.error);
+    return prepared;
 }
 
 }  // namespace
 
-void buildRaceScene(sw::Scene& scene, int /*level*/) { buildCommon(scene); }
+sw::SceneDefinition raceSceneDefinition(int level) {
+    return {"level" + std::to_string(level),
+            [level](sw::LoadProgress&) { return prepareTrack(trackFileOf(level)); },
+            [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared)); }};
+}
 
-void buildFreeDriveScene(sw::Scene& scene) { buildCommon(scene); }
+sw::SceneDefinition freeDriveSceneDefinition() {
+    return {"freeDrive", [](sw::LoadProgress&) { return prepareTrack("test_ring.track.json"); },
+            [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared)); }};
+}
 
 }  // namespace content

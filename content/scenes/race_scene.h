@@ -1,13 +1,12 @@
 #pragma once
 
-namespace sw {
-class Scene;
-}
+#include "engine/core/scene_manager.h"
 
 namespace content {
 
-/// Race level n (scene index n).
-void buildRaceScene(sw::Scene& scene, int level);
-void buildFreeDriveScene(sw::Scene& scene);
+/// Race level n (scene index n): its track is read on the loading thread, its objects built after.
+sw::SceneDefinition raceSceneDefinition(int level);
+/// Free drive: the same set-up with no clock and no finish.
+sw::SceneDefinition freeDriveSceneDefinition();
 
 }  // namespace content

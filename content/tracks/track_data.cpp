@@ -86,7 +86,7 @@ TrackData parse(const Json& j) {
 
     const Json start = j.value("start", Json::object());
     t.startNode = nodeNumber(start.value("node", Json(1)), "start node", nodes.size());
-    if (start.contains("back")) t.startBack = number(start["back"], "start back");
+    if (start.contains("ahead")) t.startAhead = number(start["ahead"], "start ahead");
     const Json finish = j.value("finish", Json::object());
     t.finishNode = nodeNumber(finish.value("node", Json(count)), "finish node", nodes.size());
     if (finish.contains("size")) t.finishSize = vec3(finish["size"], "finish size");
@@ -115,7 +115,7 @@ glm::vec3 TrackData::forwardAt(int node) const {
 }
 
 glm::vec3 TrackData::startPosition() const {
-    return nodes.at(static_cast<std::size_t>(startNode)).position - forwardAt(startNode) * startBack;
+    return nodes.at(static_cast<std::size_t>(startNode)).position + forwardAt(startNode) * startAhead;
 }
 
 std::optional<TrackData> parseTrack(const std::string& text, const std::filesystem::path& file, std::string& error) {

@@ -25,8 +25,8 @@ struct TrackData {
     bool closed = true;
     float roadWidth = 14.0f;  ///< metres, 4 … 60
     std::vector<Node> nodes;
-    int startNode = 0;        ///< the car starts `startBack` metres before this node, facing it
-    float startBack = 6.0f;   ///< metres
+    int startNode = 0;        ///< the car starts `startAhead` metres past this node, facing along the road
+    float startAhead = 3.0f;  ///< metres; the car's front must be past the node's plane
     int finishNode = 0;       ///< the finish volume stands at this node, across the road
     glm::vec3 finishSize{16.0f, 6.0f, 2.0f};  ///< metres: across, up, along the road
     std::array<float, 3> stars{60.0f, 55.0f, 52.0f};  ///< seconds for 1, 2 and 3 stars

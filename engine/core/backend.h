@@ -3,6 +3,7 @@
 namespace sw {
 
 class Engine;
+class Haptics;
 class Input;
 
 // Where frames come from and go to: a window with a renderer, or nothing at all (headless). Only a
@@ -16,6 +17,8 @@ public:
     /// Draws the active scene and its UI (nothing when headless).
     virtual void render(Engine& engine) = 0;
     [[nodiscard]] virtual bool headless() const = 0;
+    /// The handset's vibration (a controller's rumble on a desktop); nullptr where there is none.
+    [[nodiscard]] virtual Haptics* haptics() { return nullptr; }
 };
 
 }  // namespace sw

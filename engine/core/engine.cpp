@@ -3,7 +3,9 @@
 #include "engine/core/backend.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_system.h"
 
 namespace sw {
 
@@ -12,7 +14,8 @@ Engine::Engine(Store& store, Backend& backend, Options options)
       backend_(backend),
       options_(options),
       scenes_(*this),
-      random_(static_cast<std::mt19937::result_type>(options.seed)) {
+      random_(static_cast<std::mt19937::result_type>(options.seed)),
+      ui_(std::make_unique<ui::UiSystem>(graphics_)) {
     scenes_.setSynchronousPreparation(options.repeatableLoads);
 }
 
@@ -41,6 +44,8 @@ void Engine::tick() {
 
     Scene* scene = scenes_.active();
     if (scene != nullptr) {
+        // The UI looks first and marks the touches it took, so a finger on a button does not drive.
+        ui_->processInput(*scene, input_);
         // 2. Starts before anyone's first step; a start that creates objects starts those too.
         scene->runPendingStarts();
         // 3. Physics at a fixed rate of scaled time; none while the time scale is 0.
@@ -62,8 +67,18 @@ void Engine::runPhysicsSteps(Scene& scene) {
     time_.setInFixedStep(true);
     for (int i = 0; i < steps; ++i) {
         scene.runFixedUpdate();
+        // The world is made by the first collider or body; a scene without one skips it.
+        if (PhysicsWorld* world = scene.physicsIfCreated()) {
+            world->step(Time::kFixedStep);
+            // Entries go out after the step, so both objects see the poses that overlapped.
+            for (const auto& [trigger, other] : world->takeTriggerEntries()) {
+                scene.dispatchTriggerEnter(*trigger, *other);
+            }
+        }
     }
     time_.setInFixedStep(false);
+    // Drawn poses trail the simulation by the part of a step that has not been run yet.
+    if (PhysicsWorld* world = scene.physicsIfCreated()) world->interpolate(time_.fixedStepFraction());
 }
 
 void Engine::endOfFrame() {

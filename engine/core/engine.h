@@ -5,14 +5,19 @@
 #include <memory>
 #include <random>
 
+#include "engine/audio/audio.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/graphics.h"
 
 namespace sw {
 
 class Backend;
 class Store;
+namespace ui {
+class UiSystem;
+}
 
 // The runtime passed to whoever needs it: time, input, scenes, the saved-state store. It owns no
 // game rules; `tick()` is the frame.
@@ -46,6 +51,13 @@ public:
     [[nodiscard]] Store& store() { return store_; }
     [[nodiscard]] Backend& backend() { return backend_; }
     [[nodiscard]] std::mt19937& random() { return random_; }
+    /// The UI of the active scene: layout, touch and pointer handling, what the renderer draws.
+    [[nodiscard]] ui::UiSystem& ui() { return *ui_; }
+    /// Materials (app-wide, by name), quality level and screen size.
+    [[nodiscard]] render::Graphics& graphics() { return graphics_; }
+    [[nodiscard]] render::MaterialLibrary& materials() { return graphics_.materials(); }
+    /// The audio listener, the live sources and the synthesised sounds.
+    [[nodiscard]] audio::Audio& audio() { return audio_; }
     /// A uniform draw in [min, max].
     float randomRange(float min, float max);
 
@@ -66,6 +78,9 @@ private:
     Input input_;
     SceneManager scenes_;
     std::mt19937 random_;
+    render::Graphics graphics_;
+    audio::Audio audio_;
+    std::unique_ptr<ui::UiSystem> ui_;
     std::vector<std::function<void(Input&)>> queuedInput_;
     bool quitRequested_ = false;
 };

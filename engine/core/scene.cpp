@@ -6,6 +6,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 
 namespace sw {
 
@@ -17,6 +18,7 @@ Scene::~Scene() {
     for (Behaviour* b : behaviours_) {
         if (b->awoken_) b->onDestroy();
     }
+    physics_.reset();  // its records point at colliders and bodies that go with the objects
     timers_.clear();  // routine frames go before the behaviours they point at
     behaviours_.clear();
     objects_.clear();
@@ -32,6 +34,11 @@ Scene::BuildScope::~BuildScope() {
     for (Behaviour* b : toWake) {
         if (b->object().activeInHierarchy() && !b->object().destroyRequested()) scene_.wake(*b);
     }
+}
+
+PhysicsWorld& Scene::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
+    return *physics_;
 }
 
 SceneObject* Scene::create(std::string name, SceneObject* parent) {

@@ -16,6 +16,7 @@ namespace sw {
 
 class Behaviour;
 class Engine;
+class PhysicsWorld;
 
 /// Builds an object tree under the given root: the vehicle of a race, a pickup, a whole level.
 using Template = std::function<void(SceneObject& root)>;
@@ -33,6 +34,10 @@ public:
     [[nodiscard]] int buildIndex() const { return buildIndex_; }
     [[nodiscard]] Engine& engine() const { return engine_; }
     [[nodiscard]] Timers& timers() { return timers_; }
+    /// The scene's rigid-body world, made on first use. It ends with the scene, after the
+    /// behaviours' destroy call-outs and before the objects themselves.
+    [[nodiscard]] PhysicsWorld& physics();
+    [[nodiscard]] PhysicsWorld* physicsIfCreated() const { return physics_.get(); }
 
     /// A new empty object. Inside a build its behaviours' wakes wait for the build's end.
     SceneObject* create(std::string name, SceneObject* parent = nullptr);
@@ -100,6 +105,7 @@ private:
     std::string name_;
     int buildIndex_;
     Timers timers_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_;  ///< creation order
     std::vector<Behaviour*> pendingWake_;

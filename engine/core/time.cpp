@@ -21,6 +21,10 @@ void Time::beginFrame(float unscaledSeconds) {
     ++frameCount_;
 }
 
+float Time::fixedStepFraction() const {
+    return static_cast<float>(std::clamp(fixedAccumulator_ / kFixedStep, 0.0, 1.0));
+}
+
 int Time::takeFixedSteps() {
     // The slack keeps 50 frames of exactly 0.02 s from owing 49 steps through float rounding.
     constexpr double kSlack = 1e-7;

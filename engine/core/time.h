@@ -27,6 +27,8 @@ public:
     void beginFrame(float unscaledSeconds);
     /// How many physics steps this frame owes; keeps the remainder for the next frame.
     int takeFixedSteps();
+    /// How far scaled time has run into the next physics step, 0 … 1.
+    [[nodiscard]] float fixedStepFraction() const;
     void setInFixedStep(bool on) { inFixedStep_ = on; }
 
 private:

@@ -64,6 +64,7 @@ void Input::beginFrame() {
     pointerDelta_ = glm::vec2(0.0f);
     scroll_ = 0.0f;
     pointerConsumed_ = false;
+    focusLost_ = false;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;

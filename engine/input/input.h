@@ -81,6 +81,10 @@ public:
     void setPad(const Pad& pad) { pad_ = pad; }
     [[nodiscard]] const Pad& pad() const { return pad_; }
 
+    /// The window lost the keyboard focus this frame (the player switched away): a race pauses.
+    void notifyFocusLost() { focusLost_ = true; }
+    [[nodiscard]] bool focusLost() const { return focusLost_; }
+
     /// The UI marks a touch (or the mouse) it took, so the game leaves it alone.
     void consumeTouch(int id);
     [[nodiscard]] bool touchConsumed(int id) const;
@@ -98,6 +102,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<int> consumedTouches_;
     bool pointerConsumed_ = false;
+    bool focusLost_ = false;
     glm::vec3 acceleration_{0.0f, 0.0f, -1.0f};
     Pad pad_;
 };

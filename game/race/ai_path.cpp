@@ -31,4 +31,19 @@ void AIPath::linkNodes() {
     for (sw::SceneObject* child : children) child->get<AINode>()->faceNextNode();
 }
 
+sw::Autopilot::Path autopilotPath(sw::SceneObject* first) {
+    sw::Autopilot::Path path;
+    sw::SceneObject* node = first;
+    for (std::size_t guard = 0; node != nullptr && guard < 100000; ++guard) {
+        const auto* n = node->get<AINode>();
+        path.points.push_back({node->transform().position(), n != nullptr && n->nodeSetting.brakeing});
+        node = n != nullptr ? n->nextNode : nullptr;
+        if (node == first) {
+            path.closed = true;
+            break;
+        }
+    }
+    return path;
+}
+
 }  // namespace game

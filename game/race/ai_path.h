@@ -3,6 +3,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/behaviour.h"
+#include "vehicle/autopilot.h"
 
 namespace game {
 
@@ -20,5 +21,9 @@ public:
     /// turns every node toward its next node.
     void linkNodes();
 };
+
+/// The chain from a node along its next nodes, as a path the autopilot can drive; closed when the
+/// chain leads back to where it began.
+sw::Autopilot::Path autopilotPath(sw::SceneObject* first);
 
 }  // namespace game

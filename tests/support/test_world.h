@@ -32,6 +32,13 @@ public:
         engine_->scenes().setBuildList(std::move(list));
     }
 
+    /// A real build list (the game's own scenes), with scene `index` loaded now.
+    sw::Scene& loadFrom(std::vector<sw::SceneDefinition> list, int index) {
+        engine_->scenes().setBuildList(std::move(list));
+        engine_->scenes().loadImmediately(index);
+        return *engine_->scene();
+    }
+
     /// One scene named "test" (or as given) built by `build`, loaded now: its wakes have run.
     sw::Scene& load(Builder build, std::string name = "test") {
         setScenes({{std::move(name), std::move(build)}});

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace app {
+
+/// Call first thing in main(): the moment the start-up figures count from.
+void markProcessStart();
+/// Milliseconds since the process was started by the system (its exec), by /proc.
+double millisecondsSinceStart();
+/// The most memory the process has held (VmHWM), in MB; −1 where /proc does not tell.
+double peakMemoryMB();
+
+}  // namespace app

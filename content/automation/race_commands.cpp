@@ -1,0 +1,102 @@
+#include "content/automation/race_commands.h"
+
+#include "engine/automation/script_runner.h"
+#include "engine/core/engine.h"
+#include "engine/core/json_number.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "game/cameras/vehicle_camera.h"
+#include "game/race/ai_control.h"
+#include "game/race/ai_path.h"
+#include "game/race/ai_vehicle.h"
+#include "game/race/game_ui.h"
+#include "vehicle/vehicle_controller.h"
+
+namespace content {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json nodeName(const sw::SceneObject* node) { return node ? Json(node->name()) : Json(nullptr); }
+
+}  // namespace
+
+Json dumpRace(sw::Engine& engine) {
+    Json race;
+    race["scene"] = engine.scenes().activeName();
+    race["sceneIndex"] = engine.scenes().activeIndex();
+    race["timeScale"] = sw::jsonNumber(engine.time().timeScale());
+    // Only a live race has a controller and a vehicle; the statics of a finished scene are gone.
+    const bool live = engine.scene() != nullptr && !engine.scene()->behavioursOf<game::GameUI>().empty();
+    const game::GameUI* ui = live ? game::GameUI::manage : nullptr;
+    if (ui != nullptr) {
+        race["gameStarted"] = ui->gameStarted;
+        race["gamePaused"] = ui->gamePaused;
+        race["gameRest"] = ui->gameRest;
+        race["gameFinished"] = ui->gameFinished;
+        race["carWrongWay"] = ui->carWrongWay;
+        race["carBrakeWarning"] = ui->carBrakeWarning;
+        race["carPenalty"] = ui->carPenalty;
+        race["canDrift"] = ui->canDrift;
+        race["driftAmount"] = ui->driftAmount;
+        race["totalDriftCoins"] = ui->totalDriftCoins;
+        race["penaltyTime"] = sw::jsonNumber(ui->penaltyTime);
+    }
+    const sw::VehicleController* car = live ? game::AIControl::CurrentVehicle : nullptr;
+    if (car != nullptr) {
+        if (const auto* driver = car->object().get<game::AIVehicle>()) {
+            race["playerCurrentTime"] = sw::jsonNumber(driver->playerCurrentTime);
+            race["playerBestTime"] = sw::jsonNumber(driver->playerBestTime);
+            race["currentLap"] = driver->currentLap;
+            race["currentNode"] = nodeName(driver->currentNode);
+            race["nextNode"] = nodeName(driver->nextNode);
+            race["respawnNode"] = nodeName(driver->wrongNode);
+        }
+        race["speed"] = sw::jsonNumber(car->speedKmh());
+        race["gear"] = car->currentGear();
+        race["rpm"] = sw::jsonNumber(car->engineRpm());
+        race["shiftBoost"] = sw::jsonNumber(car->shiftBoost);
+        race["mode"] = car->mode == sw::VehicleMode::Player ? "Player" : "AICar";
+        const glm::vec3 p = car->transform().position();
+        race["position"] = {sw::jsonNumber(p.x), sw::jsonNumber(p.y), sw::jsonNumber(p.z)};
+        race["autopilot"] = car->autopilot() != nullptr;
+    }
+    if (live && game::VehicleCamera::manage != nullptr) race["cameraView"] = game::VehicleCamera::manage->Switch;
+    return {{"race", race}};
+}
+
+void addRaceCommands(sw::automation::ScriptRunner& runner) {
+    using sw::automation::ScriptLine;
+    using sw::automation::ScriptRunner;
+    runner.addCommand(
+        "dump race", [](const ScriptLine& l) { return ScriptRunner::expectWords(l, 2, 2, "dump race"); },
+        [&runner](const ScriptLine&) {
+            runner.emit(dumpRace(runner.engine()));
+            return static_cast<int>(ScriptRunner::kOk);
+        });
+    runner.addCommand(
+        "autopilot",
+        [](const ScriptLine& l) -> std::string {
+            if (l.words.size() != 2 || (l.words[1] != "on" && l.words[1] != "off")) return "usage: autopilot on|off";
+            return {};
+        },
+        [&runner](const ScriptLine& l) {
+            sw::Engine& engine = runner.engine();
+            const bool live = engine.scene() && !engine.scene()->behavioursOf<game::AIControl>().empty();
+            sw::VehicleController* car = live ? game::AIControl::CurrentVehicle : nullptr;
+            if (car == nullptr || game::AIControl::manage == nullptr) {
+                sw::log::error("script line " + std::to_string(l.number) + ": there is no player vehicle to drive");
+                return static_cast<int>(ScriptRunner::kTargetMissing);
+            }
+            if (l.words[1] == "off") {
+                car->disableAutopilot();
+                return static_cast<int>(ScriptRunner::kOk);
+            }
+            if (!car->enableAutopilot(game::autopilotPath(game::AIControl::manage->firstAINode))) {
+                return static_cast<int>(ScriptRunner::kTargetMissing);
+            }
+            return static_cast<int>(ScriptRunner::kOk);
+        });
+}
+
+}  // namespace content

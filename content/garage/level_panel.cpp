@@ -1,0 +1,63 @@
+#include <algorithm>
+#include <string>
+
+#include "content/garage/menu_kit.h"
+#include "content/garage/menu_panels.h"
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/menu/main_menu.h"
+
+namespace content {
+
+using namespace menu_style;
+using glm::vec2;
+using sw::ui::Text;
+
+void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu, int levels) {
+    sw::SceneObject* panel = kit.layer("Level Panel", canvas);
+    menu.menuPanels.SelectLevel = panel;
+
+    kit.button("Level Back", panel, kTopLeft, {40.0f, -40.0f}, {240.0f, 100.0f}, "BACK")
+        ->bind("CurrentPanel", "0", [&menu] { menu.CurrentPanel(static_cast<int>(game::Panels::MainMenu)); });
+    kit.text("Level Title", panel, kTop, {0.0f, -50.0f}, {1000.0f, 120.0f}, "SELECT LEVEL", 84,
+             Text::Alignment::Center);
+
+    // One row of cards across the middle, centred; wider lists shrink the cards to fit.
+    const float gap = 40.0f;
+    const float width =
+        std::min(320.0f, (1800.0f - gap * static_cast<float>(levels - 1)) / static_cast<float>(levels));
+    const vec2 size{width, width * 1.25f};
+    const float first = -(static_cast<float>(levels - 1) * (width + gap)) * 0.5f;
+    for (int i = 0; i < levels; ++i) {
+        const std::string name = "Level " + std::to_string(i + 1);
+        sw::ui::Button* button = kit.button(
+            name, panel, kCentre, {first + static_cast<float>(i) * (width + gap), 30.0f}, size, "", kWhite);
+        button->bind("currentLevel", std::to_string(i), [&menu, i] { menu.currentLevel(i); });
+        sw::SceneObject* face = &button->object();
+        kit.text(name + " Number", face, kCentre, {0.0f, 10.0f}, {size.x, size.y * 0.4f},
+                 std::to_string(i + 1), static_cast<int>(width * 0.4f), Text::Alignment::Center)
+            ->setColor({0.08f, 0.08f, 0.1f, 1.0f});
+
+        game::MainMenu::LevelSetting level;
+        level.panel = button;
+        const float star = width * 0.22f;
+        level.stars.Star1 =
+            kit.image(name + " Star 1", face, kTop, {-star * 1.1f, -24.0f}, {star, star}, kUnlitStar, "star");
+        level.stars.Star2 =
+            kit.image(name + " Star 2", face, kTop, {0.0f, -14.0f}, {star, star}, kUnlitStar, "star");
+        level.stars.Star3 =
+            kit.image(name + " Star 3", face, kTop, {star * 1.1f, -24.0f}, {star, star}, kUnlitStar, "star");
+        level.bestTime = kit.text(name + " Best", face, kBottom, {0.0f, 24.0f}, {size.x - 20.0f, 50.0f},
+                                  "NO TIME YET", 30, Text::Alignment::Center);
+        level.bestTime->setColor({0.15f, 0.15f, 0.18f, 1.0f});
+        level.lockImage = kit.image(name + " Lock", face, kCentre, {}, {width * 0.5f, width * 0.5f},
+                                    {0.2f, 0.05f, 0.05f, 0.9f}, "lock");
+        menu.levelSetting.push_back(level);
+    }
+
+    kit.button("Start", panel, kBottom, {0.0f, 70.0f}, {560.0f, 130.0f}, "START", kAccentDark, 60)
+        ->bind("StartGame", [&menu] { menu.StartGame(); });
+}
+
+}  // namespace content

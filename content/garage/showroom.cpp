@@ -1,0 +1,142 @@
+#include "content/garage/showroom.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/render/environment.h"
+#include "engine/render/material_library.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "vehicle/vehicle_presets.h"
+
+namespace content {
+namespace {
+
+using sw::render::MeshFactory;
+using sw::render::MeshRenderer;
+
+constexpr float kTurntableRadius = 3.4f;   ///< m
+constexpr float kTurntableHeight = 0.12f;  ///< m, the cars stand on its top
+constexpr const char* kWheelLetters[kCarWheels] = {"A", "B", "C", "D"};
+
+// The turntable's finishes, made once per run: dark, brushed steel and red.
+std::array<sw::render::Material*, 3> turntableThemes(sw::render::MaterialLibrary& lib) {
+    struct Finish {
+        const char* name;
+        glm::vec4 color;
+        float metallic;
+    };
+    constexpr Finish kFinishes[] = {{"Turntable Dark", {0.16f, 0.16f, 0.18f, 1.0f}, 0.5f},
+                                    {"Turntable Steel", {0.62f, 0.64f, 0.68f, 1.0f}, 0.9f},
+                                    {"Turntable Red", {0.5f, 0.06f, 0.05f, 1.0f}, 0.4f}};
+    std::array<sw::render::Material*, 3> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if ((out[i] = lib.find(kFinishes[i].name)) != nullptr)
+            continue;
+        sw::render::Material& m = lib.obtain(kFinishes[i].name, "Standard");
+        m.setColor("_Color", kFinishes[i].color);
+        m.setFloat("_Metallic", kFinishes[i].metallic);
+        m.setFloat("_Glossiness", 0.75f);
+        out[i] = &m;
+    }
+    return out;
+}
+
+void buildSet(sw::Scene& scene, Showroom& room) {
+    auto* sky = scene.create("Environment")->add<sw::render::Environment>();
+    // A dusk sky: dark overhead, warm at the horizon, so that paint and chrome have something to
+    // reflect.
+    sky->skyZenith = {0.07f, 0.09f, 0.17f};
+    sky->skyHorizon = {0.62f, 0.46f, 0.5f};
+    sky->groundColor = {0.08f, 0.08f, 0.09f};
+    sky->sunDirection = {0.3f, -0.8f, 0.5f};
+    sky->sunColor = {1.0f, 0.94f, 0.86f};
+    sky->sunIntensity = 1.35f;
+    sky->ambientIntensity = 0.9f;
+    sky->fogColor = {0.2f, 0.16f, 0.2f};
+    sky->fogDensity = 0.02f;
+
+    sw::render::MaterialLibrary& lib = scene.engine().materials();
+    sw::render::Material& floor = lib.obtain("Showroom Floor", "Standard");
+    floor.setColor("_Color", {0.09f, 0.09f, 0.1f, 1.0f});
+    floor.setFloat("_Glossiness", 0.6f);
+    scene.create("Floor")->add<MeshRenderer>(MeshFactory::plane(200.0f, 200.0f, 2.0f), &floor);
+
+    room.themes = turntableThemes(lib);
+    sw::render::Material& disc = *room.themes[0];
+    room.turntable = scene.create("Turntable");
+    room.turntable->add<MeshRenderer>(
+        MeshFactory::cone(kTurntableRadius, kTurntableRadius, kTurntableHeight, 64), &disc);
+    sw::render::Material& ring = lib.obtain("Turntable Ring", "Standard");
+    ring.setColor("_Color", {1.0f, 0.74f, 0.08f, 1.0f});
+    ring.setColor("_EmissionColor", {0.5f, 0.35f, 0.03f, 1.0f});
+    scene.create("Turntable Ring")
+        ->add<MeshRenderer>(MeshFactory::cone(kTurntableRadius + 0.08f, kTurntableRadius + 0.08f,
+                                              kTurntableHeight * 0.6f, 64),
+                            &ring);
+
+    room.vehicleRoot = scene.create("Vehicle Root");
+    room.vehicleRoot->transform().setPosition({0.0f, kTurntableHeight, 0.0f});
+}
+
+ShowroomCar buildCar(sw::Scene& scene, sw::SceneObject* parent, int index, const sw::VehicleSettings& s) {
+    sw::render::MaterialLibrary& lib = scene.engine().materials();
+    ShowroomCar car;
+    car.vehicle = scene.create(vehicleList()[static_cast<std::size_t>(index)].name, parent);
+
+    // Wheels stand on the turntable, their centres one radius up.
+    std::array<sw::SceneObject*, kCarWheels> wheels{};
+    const std::string prefix = car.vehicle->name() + " ";
+    wheels[0] = scene.create(prefix + "Wheel FL", car.vehicle);
+    wheels[0]->transform().setLocalPosition({-s.front.halfTrack, s.front.wheelRadius, s.front.position});
+    wheels[1] = scene.create(prefix + "Wheel FR", car.vehicle);
+    wheels[1]->transform().setLocalPosition({s.front.halfTrack, s.front.wheelRadius, s.front.position});
+    car.rearWheels = scene.create(prefix + "Rear Wheels", car.vehicle);
+    car.rearWheels->transform().setLocalPosition({0.0f, s.rear.wheelRadius, s.rear.position});
+    wheels[2] = scene.create(prefix + "Wheel RL", car.rearWheels);
+    wheels[2]->transform().setLocalPosition({-s.rear.halfTrack, 0.0f, 0.0f});
+    wheels[3] = scene.create(prefix + "Wheel RR", car.rearWheels);
+    wheels[3]->transform().setLocalPosition({s.rear.halfTrack, 0.0f, 0.0f});
+
+    const int carNumber = index + 1;
+    car.model = buildCarModel(*car.vehicle, index, s, wheels, [carNumber](int set, int wheel) {
+        return "a" + std::to_string(carNumber) + "teker" + std::to_string(set) + kWheelLetters[wheel];
+    });
+    car.model.body->setName(prefix + "Body");
+
+    car.ringMat = lib.find(vehicleMaterialName(index, "Wheels"));
+    car.smokeMat = &lib.obtain(vehicleMaterialName(index, "Smoke"), "Particle");
+
+    car.wheelSmokes = scene.create(prefix + "Wheel Smoke", car.vehicle);
+    for (float side : {-1.0f, 1.0f}) {
+        sw::SceneObject* puff = scene.create(prefix + (side < 0 ? "Smoke L" : "Smoke R"), car.wheelSmokes);
+        puff->transform().setLocalPosition({side * s.rear.halfTrack, 0.15f, s.rear.position - 0.1f});
+        auto* emitter = puff->add<sw::render::ParticleEmitter>();
+        emitter->material = car.smokeMat;
+        emitter->emitting = true;
+        emitter->settings.rate = 45.0f;
+        emitter->settings.startSpeed = 1.6f;
+        emitter->settings.lifetime = 1.8f;
+    }
+    car.wheelSmokes->setActive(false);
+    return car;
+}
+
+}  // namespace
+
+Showroom buildShowroom(sw::Scene& scene) {
+    Showroom room;
+    buildSet(scene, room);
+    const auto presets = sw::presets::all();
+    const std::size_t count = std::min(presets.size(), vehicleList().size());
+    for (std::size_t i = 0; i < count; ++i) {
+        room.cars.push_back(buildCar(scene, room.vehicleRoot, static_cast<int>(i), presets[i]));
+    }
+    return room;
+}
+
+}  // namespace content

@@ -1,0 +1,174 @@
+#include "content/tracks/track_builder.h"
+
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/collider.h"
+#include "engine/render/material_library.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/race/ai_node.h"
+#include "game/race/ai_path.h"
+#include "game/race/node_chain_overlay.h"
+
+namespace content {
+namespace {
+
+using sw::render::Mesh;
+using sw::render::MeshFactory;
+
+constexpr float kBarrierGap = 3.0f;      ///< m of run-off between the road's edge and the barrier
+constexpr float kBarrierHeight = 1.1f;   ///< m
+constexpr float kGroundSize = 2400.0f;   ///< m, square
+constexpr int kCentreLineSubdivision = 4;
+
+glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
+}
+
+sw::render::Material& material(sw::Scene& scene, const std::string& name, const glm::vec4& color) {
+    // Materials are app-wide: the first scene to ask makes one; later changes (a paint) stay.
+    sw::render::MaterialLibrary& library = scene.engine().materials();
+    if (sw::render::Material* known = library.find(name)) return *known;
+    sw::render::Material& m = library.obtain(name);
+    m.setColor("_Color", color);
+    return m;
+}
+
+/// A wall along one side of the centre line, `offset` metres to the right (negative: left).
+std::shared_ptr<Mesh> barrier(const std::vector<glm::vec3>& line, bool closed, float offset) {
+    auto mesh = std::make_shared<Mesh>("barrier");
+    const std::size_t n = line.size();
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const glm::vec3 a = line[i], b = line[(i + 1) % n];
+        auto side = [&](std::size_t k) {
+            const glm::vec3 prev = line[(k + n - 1) % n], next = line[(k + 1) % n];
+            glm::vec3 dir = (closed || (k > 0 && k + 1 < n)) ? next - prev : (k == 0 ? line[1] - line[0] : line[k] - line[k - 1]);
+            dir.y = 0.0f;
+            dir = glm::normalize(dir);
+            return glm::vec3(dir.z, 0.0f, -dir.x);  // right of the direction of travel
+        };
+        const glm::vec3 pa = a + side(i) * offset, pb = b + side((i + 1) % n) * offset;
+        const glm::vec3 up(0.0f, kBarrierHeight, 0.0f);
+        const glm::vec3 normal = glm::normalize(glm::cross(pb - pa, up)) * (offset > 0 ? -1.0f : 1.0f);
+        const std::uint32_t v0 = mesh->addVertex({pa, normal, {0, 0}});
+        const std::uint32_t v1 = mesh->addVertex({pb, normal, {glm::distance(pa, pb), 0}});
+        const std::uint32_t v2 = mesh->addVertex({pb + up, normal, {glm::distance(pa, pb), 1}});
+        const std::uint32_t v3 = mesh->addVertex({pa + up, normal, {0, 1}});
+        // Both faces, so the wall stops a car from either side and shows from either side.
+        mesh->addQuad(v0, v1, v2, v3);
+        mesh->addQuad(v0, v3, v2, v1);
+    }
+    return mesh;
+}
+
+std::shared_ptr<const sw::TriangleMesh> collisionMesh(const Mesh& mesh) {
+    auto tri = std::make_shared<sw::TriangleMesh>();
+    tri->vertices.reserve(mesh.vertices().size());
+    for (const auto& v : mesh.vertices()) tri->vertices.push_back(v.position);
+    tri->indices = mesh.indices();
+    return tri;
+}
+
+sw::SceneObject* meshObject(sw::Scene& scene, const std::string& name, sw::SceneObject* parent,
+                            std::shared_ptr<Mesh> mesh, sw::render::Material& mat, bool collide, int layer = 0) {
+    sw::SceneObject* o = scene.create(name, parent);
+    o->setLayer(layer);
+    o->add<sw::render::MeshRenderer>(mesh, &mat);
+    if (collide) o->add<sw::Collider>(sw::Collider::Mesh{collisionMesh(*mesh)});
+    return o;
+}
+
+}  // namespace
+
+std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment) {
+    std::vector<glm::vec3> out;
+    const auto& nodes = track.nodes;
+    const int n = static_cast<int>(nodes.size());
+    const int segments = track.closed ? n : n - 1;
+    auto at = [&](int i) {
+        if (track.closed) return nodes[static_cast<std::size_t>((i % n + n) % n)].position;
+        return nodes[static_cast<std::size_t>(std::clamp(i, 0, n - 1))].position;
+    };
+    for (int i = 0; i < segments; ++i) {
+        for (int k = 0; k < perSegment; ++k) {
+            out.push_back(catmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), static_cast<float>(k) / perSegment));
+        }
+    }
+    if (!track.closed) out.push_back(nodes.back().position);
+    return out;
+}
+
+BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
+    BuiltTrack built;
+    sw::SceneObject* root = scene.create("Track");
+
+    // Ground: a wide field to run off onto.
+    sw::SceneObject* ground = meshObject(scene, "Ground", root, MeshFactory::plane(kGroundSize, kGroundSize, 0.05f),
+                                         material(scene, "Ground", {0.36f, 0.55f, 0.27f, 1.0f}), false);
+    ground->transform().setLocalPosition({0.0f, -0.03f, 0.0f});
+    ground->add<sw::Collider>(sw::Collider::Box{{kGroundSize, 1.0f, kGroundSize}})->center = {0.0f, -0.5f, 0.0f};
+
+    const std::vector<glm::vec3> line = smoothCentreLine(track, kCentreLineSubdivision);
+    const std::vector<float> widths(line.size(), track.roadWidth);
+    meshObject(scene, "Road", root, MeshFactory::roadStrip(line, widths, track.closed),
+               material(scene, "Road", {0.22f, 0.22f, 0.24f, 1.0f}), true);
+    meshObject(scene, "Kerbs", root, MeshFactory::kerbs(line, widths, track.closed),
+               material(scene, "Kerb", {1.0f, 1.0f, 1.0f, 1.0f}), false);
+    const float edge = track.roadWidth * 0.5f + kBarrierGap;
+    sw::render::Material& wall = material(scene, "Barrier", {0.75f, 0.75f, 0.78f, 1.0f});
+    meshObject(scene, "Barrier Left", root, barrier(line, track.closed, -edge), wall, true, kBarrierLayer);
+    meshObject(scene, "Barrier Right", root, barrier(line, track.closed, edge), wall, true, kBarrierLayer);
+
+    // The node chain, linked and turned as the designer's aid leaves it.
+    built.path = scene.create("Path");
+    auto* path = built.path->add<game::AIPath>();
+    built.path->add<game::NodeChainOverlay>();
+    std::vector<sw::SceneObject*> nodes;
+    for (std::size_t i = 0; i < track.nodes.size(); ++i) {
+        sw::SceneObject* node = scene.create(std::to_string(i + 1), built.path);
+        node->transform().setPosition(track.nodes[i].position);
+        node->add<game::AINode>()->nodeSetting.brakeing = track.nodes[i].brake;
+        nodes.push_back(node);
+    }
+    path->linkNodes();
+    // The links the aid does not make: a loop's closing links, and any the file gives itself.
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        auto* node = nodes[i]->get<game::AINode>();
+        node->nextNode = nodes[static_cast<std::size_t>(track.nodes[i].next)];
+        node->previousNode = nodes[static_cast<std::size_t>(track.nodes[i].previous)];
+        node->faceNextNode();
+    }
+    built.firstNode = nodes.front();
+
+    built.startPoint = scene.create("Start Point");
+    built.startPoint->transform().setPosition(track.startPosition() + glm::vec3(0.0f, 0.6f, 0.0f));
+    built.startPoint->transform().setRotation(sw::math::lookRotation(track.forwardAt(track.startNode)));
+
+    const auto& finishNode = track.nodes[static_cast<std::size_t>(track.finishNode)];
+    built.finish = scene.create("Finish");
+    built.finish->setTag("Finish");
+    built.finish->setLayer(2);  // cameras and wheels look through it
+    // Just past the node's plane, so that a car passes the last node before it touches the line.
+    built.finish->transform().setPosition(finishNode.position + track.forwardAt(track.finishNode) *
+                                                                    (track.finishSize.z * 0.5f + 0.5f));
+    built.finish->transform().setRotation(sw::math::lookRotation(track.forwardAt(track.finishNode)));
+    auto* trigger = built.finish->add<sw::Collider>(sw::Collider::Box{track.finishSize}, true);
+    trigger->center = {0.0f, track.finishSize.y * 0.5f, 0.0f};
+    auto line_ = MeshFactory::box({track.roadWidth, 0.02f, 1.2f});
+    meshObject(scene, "Finish Line", built.finish, line_, material(scene, "Finish Line", {0.95f, 0.95f, 0.95f, 1.0f}),
+               false);
+    return built;
+}
+
+}  // namespace content

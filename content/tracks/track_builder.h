@@ -1,0 +1,30 @@
+#pragma once
+
+#include "content/tracks/track_data.h"
+
+namespace sw {
+class Scene;
+class SceneObject;
+}  // namespace sw
+
+namespace content {
+
+/// Layer of the track's barriers: the chase camera's line of sight stops at them.
+constexpr int kBarrierLayer = 9;
+
+// What a built track gives the scene's set-up.
+struct BuiltTrack {
+    sw::SceneObject* path = nullptr;        ///< parent of the nodes "1", "2", …
+    sw::SceneObject* firstNode = nullptr;   ///< node "1"
+    sw::SceneObject* startPoint = nullptr;  ///< where the player's vehicle is created
+    sw::SceneObject* finish = nullptr;      ///< the trigger tagged "Finish"
+};
+
+/// Makes the track's objects: the node chain (named, linked and facing the road), the ground, the
+/// road surface with its collider, kerbs, barriers, the start point and the finish trigger.
+BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track);
+
+/// The road's centre line, smoothed between the nodes (what the surface and barriers follow).
+std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment);
+
+}  // namespace content

@@ -1,0 +1,96 @@
+#include "content/vehicles/vehicle_templates.h"
+
+#include "content/garage/car_model.h"
+#include "content/garage/garage_paints.h"
+
+#include "engine/core/backend.h"
+#include "engine/core/engine.h"
+#include "engine/store/store.h"
+#include "game/garage/araba_renk_giydir.h"
+#include "game/garage/teker_giris.h"
+#include "game/race/ai_vehicle.h"
+#include "game/race/ai_control.h"
+#include "game/race/game_ui.h"
+#include "game/race/vehicle_prefs.h"
+#include "vehicle/vehicle_builder.h"
+#include "vehicle/vehicle_controller.h"
+#include "vehicle/vehicle_presets.h"
+
+namespace content {
+namespace {
+
+const char* const kWheelLetters[kCarWheels] = {"A", "B", "C", "D"};
+
+// The look, and what the garage chose: the worn paint goes on the body and the fitted wheel set
+// is shown, both when the car starts.
+void dress(sw::SceneObject& root, int index, const sw::VehicleSettings& settings, sw::VehicleController& car) {
+    const CarModel model = buildCarModel(root, index, settings, car.wheelVisuals, [](int set, int wheel) {
+        return "teker" + std::to_string(set) + kWheelLetters[wheel];
+    });
+
+    auto* paint = root.add<game::ArabaRenkGiydir>();
+    paint->Mat = garagePaints(root.scene().engine().materials());
+    paint->PaintObject = model.body;
+
+    auto* wheels = root.add<game::tekerGiris>();
+    wheels->teker = model.wheelSets;
+}
+
+sw::Template raceTemplate(int index, sw::VehicleSettings settings) {
+    return [index, settings](sw::SceneObject& root) {
+        root.setTag("Player");
+        sw::VehicleController* car = sw::buildVehicle(root, settings);
+        sw::Scene& scene = root.scene();
+
+        sw::SceneObject* front = scene.create("Front Point", &root);
+        front->transform().setLocalPosition({0.0f, 0.5f, settings.body.size.z * 0.5f});
+        auto* driver = root.add<game::AIVehicle>();
+        driver->frontPoint = front;
+        car->driver = driver;
+
+        // Fixed views: bonnet, bumper, roof-top and a low side view.
+        const float len = settings.body.size.z;
+        const glm::vec3 views[] = {{0.0f, 1.05f, len * 0.15f}, {0.0f, 0.45f, len * 0.52f}, {0.0f, 2.6f, -len * 0.9f},
+                                   {-2.6f, 0.7f, 0.4f}};
+        int n = 1;
+        for (const glm::vec3& p : views) {
+            sw::SceneObject* view = scene.create("View " + std::to_string(n++), &root);
+            view->transform().setLocalPosition(p);
+            if (p.x < 0.0f) view->transform().setLocalEulerAngles({5.0f, 75.0f, 0.0f});
+            if (p.y > 2.0f) view->transform().setLocalEulerAngles({12.0f, 0.0f, 0.0f});
+            car->cameraView.switchViewPoints.push_back(view);
+        }
+        car->cameraView.distance = 4.2f + len * 0.35f;
+        car->cameraView.height = 1.25f;
+        car->cameraView.angle = 12.0f;
+
+        car->raceLink = []() -> sw::RaceLink* { return game::GameUI::manage; };
+        car->haptics = scene.engine().backend().haptics();
+        sw::Engine& engine = scene.engine();
+        car->controlPrefs = [&engine]() {
+            return game::vehiclePrefs(engine.store(), game::AIControl::manage ? game::AIControl::manage->controlMode
+                                                                             : sw::ControlMode::Simple);
+        };
+        dress(root, index, settings, *car);
+    };
+}
+
+}  // namespace
+
+const std::vector<VehicleInfo>& vehicleList() {
+    static const std::vector<VehicleInfo> list{{"Hatch", 0}, {"Coupe", 10000}, {"Muscle", 25000}};
+    return list;
+}
+
+std::string vehicleMaterialName(int index, const char* part) {
+    return "Vehicle " + std::to_string(index) + " " + part;
+}
+
+std::vector<sw::Template> raceVehicleTemplates() {
+    std::vector<sw::Template> out;
+    const auto settings = sw::presets::all();
+    for (std::size_t i = 0; i < settings.size(); ++i) out.push_back(raceTemplate(static_cast<int>(i), settings[i]));
+    return out;
+}
+
+}  // namespace content

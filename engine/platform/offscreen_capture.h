@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/platform/gl_window.h"
+#include "engine/render/frame_source.h"
+
+namespace sw {
+
+namespace render {
+class Renderer;
+}
+
+// Pictures of the current frame for runs without a window (a headless script's `screenshot`):
+// the first capture makes a hidden offscreen context and a renderer, which are kept for the run.
+class OffscreenCapture : public render::FrameSource {
+  public:
+    explicit OffscreenCapture(glm::ivec2 size = {1280, 720});
+    ~OffscreenCapture() override;
+
+    render::Image capture(Engine& engine, std::string& problem) override;
+
+  private:
+    glm::ivec2 size_;
+    GlWindow window_;
+    std::unique_ptr<render::Renderer> renderer_;
+    bool failed_ = false;
+    std::string problem_;
+};
+
+}  // namespace sw

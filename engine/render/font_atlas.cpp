@@ -1,0 +1,146 @@
+#include "engine/render/font_atlas.h"
+
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace sw::render {
+namespace {
+
+stbtt_fontinfo* infoOf(std::vector<unsigned char>& storage) {
+    return reinterpret_cast<stbtt_fontinfo*>(storage.data());
+}
+
+}  // namespace
+
+FontAtlas::~FontAtlas() {
+    if (texture_ != 0)
+        glDeleteTextures(1, &texture_);
+}
+
+bool FontAtlas::load(const std::string& path, std::string& problem) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = "cannot read the font " + path;
+        return false;
+    }
+    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    info_.assign(sizeof(stbtt_fontinfo), 0);
+    if (stbtt_InitFont(infoOf(info_), fontData_.data(), stbtt_GetFontOffsetForIndex(fontData_.data(), 0)) ==
+        0) {
+        problem = "the font " + path + " is not a TrueType font";
+        return false;
+    }
+    scale_ = stbtt_ScaleForMappingEmToPixels(infoOf(info_), kPixels);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(infoOf(info_), &ascent, &descent, &gap);
+    const float em = scale_ / kPixels;  // font units to em units
+    ascent_ = static_cast<float>(ascent) * em;
+    lineHeight_ = static_cast<float>(ascent - descent + gap) * em;
+    pixels_.assign(static_cast<std::size_t>(kSize * kSize), 0);
+    penX_ = penY_ = rowHeight_ = 0;
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::glyph(char32_t cp) {
+    if (auto it = glyphs_.find(cp); it != glyphs_.end())
+        return it->second;
+    Glyph g;
+    stbtt_fontinfo* info = infoOf(info_);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(info, static_cast<int>(cp), &advance, &bearing);
+    g.advance = static_cast<float>(advance) * scale_ / kPixels;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetCodepointSDF(info, scale_, static_cast<int>(cp), kPadding, 128,
+                                               128.0f / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
+    if (sdf != nullptr && w > 0 && h > 0) {
+        if (penX_ + w > kSize) {
+            penX_ = 0;
+            penY_ += rowHeight_ + 1;
+            rowHeight_ = 0;
+        }
+        if (penY_ + h <= kSize) {
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    pixels_[static_cast<std::size_t>((penY_ + y) * kSize + penX_ + x)] = sdf[y * w + x];
+                }
+            }
+            // The bitmap's rows run downwards from its top; the glyph's quad is built bottom-up.
+            g.uvMin = glm::vec2(static_cast<float>(penX_), static_cast<float>(penY_ + h)) /
+                      static_cast<float>(kSize);
+            g.uvMax = glm::vec2(static_cast<float>(penX_ + w), static_cast<float>(penY_)) /
+                      static_cast<float>(kSize);
+            g.offset = glm::vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + h))) / kPixels;
+            g.size = glm::vec2(static_cast<float>(w), static_cast<float>(h)) / kPixels;
+            g.blank = false;
+            penX_ += w + 1;
+            rowHeight_ = std::max(rowHeight_, h);
+            dirty_ = true;
+        }
+    }
+    if (sdf != nullptr)
+        stbtt_FreeSDF(sdf, nullptr);
+    return glyphs_.emplace(cp, g).first->second;
+}
+
+float FontAtlas::kerning(char32_t a, char32_t b) const {
+    auto* info = reinterpret_cast<const stbtt_fontinfo*>(info_.data());
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b))) *
+           scale_ / kPixels;
+}
+
+void FontAtlas::flush() {
+    if (!dirty_)
+        return;
+    dirty_ = false;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+}
+
+std::u32string FontAtlas::decodeUtf8(std::string_view text) {
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
+        if (extra < 0) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + static_cast<std::size_t>(k) >= text.size()) {
+                ok = false;
+                break;
+            }
+            const auto d = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((d >> 6) != 0x2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace sw::render

@@ -1,0 +1,942 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/blur_effect.h"
+#include "engine/render/camera.h"
+#include "engine/render/depth_of_field.h"
+#include "engine/render/environment.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/motion_blur.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/shader_catalog.h"
+#include "engine/render/skid_marks.h"
+#include "engine/render/ui_painter.h"
+#include "engine/ui/ui_system.h"
+
+namespace sw::render {
+namespace {
+
+// Vertices of particles and skid marks, built on the CPU each frame.
+struct DynamicVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+std::vector<std::string> keywordDefines(const Material& m) {
+    std::vector<std::string> out;
+    for (const std::string& k : ShaderCatalog::find(m.shader())->keywords) {
+        if (m.isKeywordEnabled(k))
+            out.push_back(k);
+    }
+    return out;
+}
+
+const char* programName(const std::string& shader) {
+    if (shader == "CarPaint")
+        return "carpaint";
+    if (shader == "Rim")
+        return "rim";
+    if (shader == "Road")
+        return "road";
+    if (shader == "Unlit" || shader == "Particle" || shader == "SkidMark")
+        return "unlit";
+    return "standard";
+}
+
+// Planes of the view frustum (x, y, z, d) from a view-projection matrix, pointing inward.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> p = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                  t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& plane : p)
+        plane /= glm::length(glm::vec3(plane));
+    return p;
+}
+
+bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, float r) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(glm::vec3(p), c) + p.w < -r)
+            return false;
+    }
+    return true;
+}
+
+const Environment& defaultEnvironment() {
+    static const Environment e;
+    return e;
+}
+
+}  // namespace
+
+Renderer::Renderer(bool es) : es_(es), shaders_(es) {}
+
+Renderer::~Renderer() {
+    meshes_.clear();
+    if (instanceBuffer_ != 0)
+        glDeleteBuffers(1, &instanceBuffer_);
+    if (dynamicBuffer_ != 0)
+        glDeleteBuffers(1, &dynamicBuffer_);
+    if (dynamicVao_ != 0)
+        glDeleteVertexArrays(1, &dynamicVao_);
+    if (emptyVao_ != 0)
+        glDeleteVertexArrays(1, &emptyVao_);
+    if (dummyShadow_ != 0)
+        glDeleteTextures(1, &dummyShadow_);
+    if (sunQuery_ != 0)
+        glDeleteQueries(1, &sunQuery_);
+    if (noise_ != 0)
+        glDeleteTextures(1, &noise_);
+    if (identityInstance_ != 0)
+        glDeleteBuffers(1, &identityInstance_);
+    skyDome_.reset();
+}
+
+bool Renderer::init(std::string& problem) {
+    const int version = epoxy_gl_version();
+    if (version < (es_ ? 30 : 33)) {
+        problem = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, the driver offers " +
+                  std::to_string(version / 10) + "." + std::to_string(version % 10);
+        return false;
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &dynamicVao_);
+    glGenBuffers(1, &dynamicBuffer_);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+    glBindVertexArray(0);
+    // A 1×1 shadow map that never shadows, bound whenever shadows are off.
+    glGenTextures(1, &dummyShadow_);
+    glBindTexture(GL_TEXTURE_2D, dummyShadow_);
+    const unsigned int far = 0xffffffffu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Value noise that tiles, for surfaces' grain: one lookup instead of arithmetic per pixel.
+    glGenTextures(1, &noise_);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    std::vector<unsigned char> noise(128 * 128);
+    std::uint32_t state = 0x2545f491u;
+    for (unsigned char& n : noise) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        n = static_cast<unsigned char>(state >> 24);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 128, 128, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    for (const char* p : {"standard", "sky", "blit"}) {
+        if (shaders_.get(p) == nullptr) {
+            problem = std::string("the ") + p + " shader does not build on this driver";
+            return false;
+        }
+    }
+    // The sky dome and a buffer holding one identity matrix to draw it with.
+    skyMesh_ = MeshFactory::sphere(1.0f, 10, 20);
+    skyDome_ = std::make_unique<GlMesh>();
+    skyDome_->sync(*skyMesh_);
+    glGenBuffers(1, &identityInstance_);
+    glBindBuffer(GL_ARRAY_BUFFER, identityInstance_);
+    const glm::mat4 identity(1.0f);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(identity), &identity, GL_STATIC_DRAW);
+    ui_ = std::make_unique<UiPainter>(shaders_);
+    if (!ui_->init(problem))
+        return false;
+    return true;
+}
+
+GlMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
+    auto& slot = meshes_[mesh.get()];
+    // A freed mesh's address can come back for a new one: the weak pointer tells them apart.
+    if (!slot.second || slot.first.lock() != mesh) {
+        slot.first = mesh;
+        slot.second = std::make_unique<GlMesh>();
+    }
+    slot.second->sync(*mesh);
+    return slot.second.get();
+}
+
+GlShader* Renderer::programFor(const Material& material, int sizeClass) {
+    std::vector<std::string> defines = keywordDefines(material);
+    // The road, and every big surface drawn with the standard shader, is lit per corner.
+    if (sizeClass > 0 && material.shader() == "Standard")
+        defines.push_back("VERTEX_LIT");
+    return shaders_.get(programName(material.shader()), defines);
+}
+
+void Renderer::bindFrameUniforms(GlShader& s, const glm::mat4& viewProj, const glm::vec3& eye,
+                                 const Environment& env, const FrameLight& light) {
+    s.use();
+    if (s.passStamp == passStamp_)
+        return;
+    s.passStamp = passStamp_;
+    s.set("uViewProj", viewProj);
+    s.set("uLightViewProj", light.lightViewProj);
+    s.set("uCameraPos", eye);
+    s.set("uSunDir", light.sunDir);
+    s.set("uSunColor", light.sunColor);
+    s.set("uSkyZenith", env.skyZenith);
+    s.set("uSkyHorizon", env.skyHorizon);
+    s.set("uGround", env.groundColor);
+    s.set("uAmbient", env.ambientIntensity);
+    s.set("uFogColor", env.fogColor);
+    s.set("uFogDensity", env.fog ? env.fogDensity : 0.0f);
+    s.set("uShadowsOn", light.shadows ? 1.0f : 0.0f);
+    s.set("uShadowStrength", env.shadowStrength);
+    s.set("uShadowMap", 5);
+    s.set("uNoise", 6);
+}
+
+void Renderer::applyMaterial(GlShader& s, const Material& m, const Mesh* mesh) {
+    for (const auto& [name, value] : m.floats())
+        s.set(name, value);
+    for (const auto& [name, value] : m.colors())
+        s.set(name, value);
+    if (m.shader() == "Rim")
+        s.set("uRimColor", m.getColor(m.latestColor("_Color", "_DiffuseColor")));
+    if (mesh != nullptr) {
+        s.set("uBoundsMin", mesh->boundsMin());
+        s.set("uBoundsMax", mesh->boundsMax());
+    }
+}
+
+void Renderer::stage(const char* name) {
+    if (!profiling_)
+        return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    if (name != nullptr)
+        stats_.stageMs[name] += std::chrono::duration<double, std::milli>(now - stageStart_).count();
+    stageStart_ = now;
+}
+
+void Renderer::fullscreen(GlShader& shader) {
+    // Screen-space triangles wind counter-clockwise, the world's clockwise: no culling here.
+    glDisable(GL_CULL_FACE);
+    shader.use();
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void Renderer::collect(Scene& scene, const Camera& camera, const glm::mat4& viewProj) {
+    opaque_.clear();
+    blended_.clear();
+    const auto planes = frustumPlanes(viewProj);
+    const glm::vec3 eye = camera.object().transform().position();
+    for (MeshRenderer* r : scene.behavioursOf<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled() || !r->mesh() || r->sharedMaterial() == nullptr)
+            continue;
+        if ((camera.cullingMask & (1u << (r->object().layer() & 31))) == 0)
+            continue;
+        const Mesh& mesh = *r->mesh();
+        if (mesh.indices().empty())
+            continue;
+        const glm::mat4 model = r->object().transform().localToWorld();
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1.0f));
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        if (!sphereVisible(planes, centre, mesh.boundsRadius() * scale))
+            continue;
+        Material* m = r->sharedMaterial();
+        const float radius = mesh.boundsRadius() * scale;
+        const int sizeClass = radius < 4.0f ? 0 : radius < 40.0f ? 1 : 2;
+        // Sizes in steps of about 5 %, so copies of one mesh stay together for instancing.
+        const int radiusKey = static_cast<int>(std::log(std::max(radius, 0.01f)) * 20.0f);
+        Item item{r, m, gpuMesh(r->mesh()), &mesh, model, glm::length(centre - eye), sizeClass, radiusKey};
+        if (m->blended()) {
+            blended_.push_back(item);
+        } else {
+            opaque_.push_back(item);
+        }
+    }
+}
+
+void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, const glm::vec3& eye,
+                         const Environment& env, const FrameLight& light, bool blended) {
+    if (items.empty())
+        return;
+    if (blended) {
+        std::sort(items.begin(), items.end(),
+                  [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    } else {
+        // Small things before big ones (the road before the ground under it), so the depth test
+        // spares the shading of what they hide; within a size, the same program, material and
+        // mesh next to each other, each run one instanced draw.
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.radiusKey != b.radiusKey)
+                return a.radiusKey < b.radiusKey;
+            if (a.material->shader() != b.material->shader())
+                return a.material->shader() < b.material->shader();
+            if (a.material != b.material)
+                return a.material < b.material;
+            if (a.mesh != b.mesh)
+                return a.mesh < b.mesh;
+            return a.renderer->twoSided < b.renderer->twoSided;
+        });
+    }
+    instanceData_.clear();
+    for (const Item& i : items)
+        instanceData_.push_back(i.model);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(glm::mat4)),
+                 instanceData_.data(), GL_STREAM_DRAW);
+    std::size_t i = 0;
+    while (i < items.size()) {
+        std::size_t j = i + 1;
+        if (!blended) {
+            while (j < items.size() && items[j].material == items[i].material &&
+                   items[j].mesh == items[i].mesh &&
+                   items[j].renderer->twoSided == items[i].renderer->twoSided &&
+                   items[j].sizeClass == items[i].sizeClass) {
+                ++j;
+            }
+        }
+        GlShader* shader = programFor(*items[i].material, items[i].sizeClass);
+        if (shader != nullptr) {
+            bindFrameUniforms(*shader, viewProj, eye, env, light);
+            applyMaterial(*shader, *items[i].material, items[i].source);
+            if (items[i].renderer->twoSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
+            items[i].mesh->draw(instanceBuffer_, i * sizeof(glm::mat4), static_cast<int>(j - i));
+            ++stats_.drawCalls;
+            stats_.triangles += items[i].mesh->indexCount() / 3 * static_cast<int>(j - i);
+        }
+        i = j;
+    }
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSize, float distance,
+                             bool soft) {
+    // One orthographic map around the part of the view nearest the camera, snapped to whole
+    // texels so the shadows' edges do not crawl as the camera moves.
+    const Transform& t = camera.object().transform();
+    const float radius = distance * 0.6f;
+    glm::vec3 centre = t.position() + t.forward() * (distance * 0.4f);
+    const glm::vec3 up = std::abs(light.sunDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(glm::vec3(0.0f), -light.sunDir, up);
+    glm::vec4 lc = view * glm::vec4(centre, 1.0f);
+    const float texel = 2.0f * radius / static_cast<float>(mapSize);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const glm::mat4 proj =
+        glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - 80.0f, -lc.z + 80.0f);
+    light.lightViewProj = proj * view;
+    const auto planes = frustumPlanes(light.lightViewProj);
+    std::vector<const Item*> casters;
+    for (const Item& i : opaque_) {
+        // The ground and the road are receivers only; rasterising them into the map would
+        // cost as much as the rest of the shadows together.
+        if (!i.renderer->castShadows || i.sizeClass == 2)
+            continue;
+        const glm::vec3 c = glm::vec3(i.model * glm::vec4(i.source->boundsCenter(), 1.0f));
+        if (!sphereVisible(planes, c, i.source->boundsRadius() * glm::length(glm::vec3(i.model[0]))))
+            continue;
+        casters.push_back(&i);
+    }
+    // Nothing to cast a shadow: no map to clear (clearing one costs more than drawing a car).
+    if (casters.empty())
+        return;
+    light.shadows = true;
+
+    shadow_.ensure({mapSize, mapSize}, RenderTarget::Kind::ShadowDepth);
+    glBindTexture(GL_TEXTURE_2D, shadow_.depth());
+    const GLint filter = soft ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    shadow_.bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glDisable(GL_CULL_FACE);  // thin parts (rims, panels) cast from both sides
+    GlShader* s = shaders_.get("shadow");
+    if (s != nullptr) {
+        s->use();
+        s->set("uLightViewProj", light.lightViewProj);
+        std::sort(casters.begin(), casters.end(),
+                  [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+        instanceData_.clear();
+        for (const Item* i : casters)
+            instanceData_.push_back(i->model);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(glm::mat4)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+        std::size_t i = 0;
+        while (i < casters.size()) {
+            std::size_t j = i + 1;
+            while (j < casters.size() && casters[j]->mesh == casters[i]->mesh)
+                ++j;
+            casters[i]->mesh->draw(instanceBuffer_, i * sizeof(glm::mat4), static_cast<int>(j - i));
+            ++stats_.drawCalls;
+            i = j;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProj, const glm::vec3& eye,
+                       const Environment& env, const FrameLight& light) {
+    GlShader* s = shaders_.get("sky");
+    if (s == nullptr)
+        return;
+    bindFrameUniforms(*s, viewProj, eye, env, light);
+    // On the far plane, tested but not written: it fills only what the scene left empty.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    skyDome_->draw(identityInstance_, 0, 1);
+    ++stats_.drawCalls;
+    if (light.sunDir.y > -0.05f) {
+        if (GlShader* sun = shaders_.get("sun")) {
+            bindFrameUniforms(*sun, viewProj, eye, env, light);
+            sun->set("uRight", camera.object().transform().right());
+            sun->set("uUp", camera.object().transform().up());
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            ++stats_.drawCalls;
+            glDisable(GL_BLEND);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::drawSkidMarks(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye,
+                             const Environment& env, const FrameLight& light) {
+    std::map<Material*, std::vector<DynamicVertex>> byMaterial;
+    for (SkidMarks* marks : scene.behavioursOf<SkidMarks>()) {
+        if (!marks->isActiveAndEnabled() || marks->material == nullptr || marks->segments().empty())
+            continue;
+        auto& v = byMaterial[marks->material];
+        for (const SkidMarks::Segment& s : marks->segments()) {
+            const DynamicVertex a0{s.a0, {0, 0}, {1, 1, 1, s.alphaA}}, a1{s.a1, {1, 0}, {1, 1, 1, s.alphaA}};
+            const DynamicVertex b0{s.b0, {0, 1}, {1, 1, 1, s.alphaB}}, b1{s.b1, {1, 1}, {1, 1, 1, s.alphaB}};
+            v.insert(v.end(), {a0, b0, b1, a0, b1, a1});
+        }
+    }
+    if (byMaterial.empty())
+        return;
+    GlShader* s = shaders_.get("skid");
+    if (s == nullptr)
+        return;
+    bindFrameUniforms(*s, viewProj, eye, env, light);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    for (auto& [material, vertices] : byMaterial) {
+        applyMaterial(*s, *material, nullptr);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawParticles(Scene& scene, const Camera& camera, const glm::mat4& viewProj,
+                             const Environment& env, const FrameLight& light) {
+    const glm::vec3 eye = camera.object().transform().position();
+    const glm::vec3 right = camera.object().transform().right();
+    const glm::vec3 up = camera.object().transform().up();
+    struct Puff {
+        const ParticleEmitter::Particle* p;
+        const ParticleEmitter* e;
+        float distance;
+    };
+    std::map<Material*, std::vector<Puff>> byMaterial;
+    for (ParticleEmitter* e : scene.behavioursOf<ParticleEmitter>()) {
+        if (!e->isActiveAndEnabled() || e->material == nullptr)
+            continue;
+        auto& list = byMaterial[e->material];
+        for (const auto& p : e->particles())
+            list.push_back({&p, e, glm::length(p.position - eye)});
+    }
+    if (byMaterial.empty())
+        return;
+    GlShader* s = shaders_.get("particle");
+    if (s == nullptr)
+        return;
+    bindFrameUniforms(*s, viewProj, eye, env, light);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    std::vector<DynamicVertex> v;
+    for (auto& [material, puffs] : byMaterial) {
+        if (puffs.empty())
+            continue;
+        std::sort(puffs.begin(), puffs.end(),
+                  [](const Puff& a, const Puff& b) { return a.distance > b.distance; });
+        v.clear();
+        for (const Puff& puff : puffs) {
+            const float f = ParticleEmitter::lifeFraction(*puff.p);
+            const auto& st = puff.e->settings;
+            const float size = st.startSize + (st.endSize - st.startSize) * std::pow(f, 0.6f);
+            const float alpha = std::min(1.0f, f * 8.0f) * std::pow(1.0f - f, 1.5f);
+            const float c = std::cos(puff.p->spin), sn = std::sin(puff.p->spin);
+            const glm::vec3 r = (right * c + up * sn) * (size * 0.5f);
+            const glm::vec3 u = (up * c - right * sn) * (size * 0.5f);
+            const glm::vec4 col(1.0f, puff.p->spin, 1.0f, alpha);
+            const DynamicVertex a{puff.p->position - r - u, {0, 0}, col},
+                b{puff.p->position + r - u, {1, 0}, col};
+            const DynamicVertex cc{puff.p->position + r + u, {1, 1}, col},
+                d{puff.p->position - r + u, {0, 1}, col};
+            v.insert(v.end(), {a, b, cc, a, cc, d});
+        }
+        applyMaterial(*s, *material, nullptr);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(DynamicVertex)), v.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+        ++stats_.drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawFlare(const Camera& camera, const Environment& env, glm::ivec2 size) {
+    const auto uv = sunOnScreen(camera, env);
+    GlShader* s = shaders_.get("flare");
+    if (!uv || s == nullptr || sunVisible_ <= 0.01f)
+        return;
+    s->use();
+    s->set("uSunUv", *uv);
+    s->set("uAspect", static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y)));
+    s->set("uStrength", std::clamp(env.flareStrength, 0.0f, 1.0f));
+    s->set("uVisible", sunVisible_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    // Ghosts at fixed fractions of the way from the sun through the centre and beyond.
+    struct Ghost {
+        float at, size;
+        glm::vec3 tint;
+    };
+    const Ghost ghosts[] = {{0.0f, 0.22f, {1.0f, 0.9f, 0.7f}}, {0.4f, 0.05f, {0.5f, 0.7f, 1.0f}},
+                            {0.7f, 0.09f, {0.6f, 1.0f, 0.6f}}, {1.1f, 0.04f, {1.0f, 0.6f, 0.4f}},
+                            {1.5f, 0.14f, {0.4f, 0.5f, 1.0f}}, {1.9f, 0.07f, {1.0f, 0.8f, 0.5f}}};
+    const glm::vec2 toCentre = glm::vec2(0.5f) - *uv;
+    for (const Ghost& g : ghosts) {
+        s->set("uOffset", toCentre * g.at);
+        s->set("uSize", g.size);
+        s->set("uTint", g.tint * (g.at == 0.0f ? 0.6f : 0.25f));
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_BLEND);
+}
+
+void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
+                            glm::ivec4 viewport, bool probeSun) {
+    const QualitySettings::Level& q = engine.graphics().quality().current();
+    const glm::mat4 viewProj = camera.viewProjection();
+    const glm::vec3 eye = camera.object().transform().position();
+    ++passStamp_;
+
+    FrameLight light;
+    light.sunDir = -glm::normalize(env.sunDirection);
+    light.sunColor = env.sunColor * env.sunIntensity;
+    collect(scene, camera, viewProj);
+    stage(nullptr);
+    if (q.shadowMapSize > 0 && !camera.orthographic && light.sunDir.y > 0.05f) {
+        renderShadows(camera, light, q.shadowMapSize, q.shadowDistance, q.softShadows);
+    }
+    stage("shadows");
+    glActiveTexture(GL_TEXTURE5);
+    glBindTexture(GL_TEXTURE_2D, light.shadows ? shadow_.depth() : dummyShadow_);
+    glActiveTexture(GL_TEXTURE6);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glActiveTexture(GL_TEXTURE0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // the world is left-handed; the view's mirror turns outward faces clockwise
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, 1.0f);
+    // The sky dome covers every pixel the scene leaves, so its cameras need only the depth cleared.
+    glClear(camera.clear == Camera::Clear::Sky ? GL_DEPTH_BUFFER_BIT
+                                               : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stage("clear");
+    // Opaque things first, the sky after them: it is then only shaded where nothing stands.
+    drawItems(opaque_, viewProj, eye, env, light, false);
+    stage("opaque");
+    if (camera.clear == Camera::Clear::Sky)
+        drawSky(camera, viewProj, eye, env, light);
+    if (probeSun)
+        probeSunVisibility(camera, env);
+    stage("sky");
+    drawSkidMarks(scene, viewProj, eye, env, light);
+    if (!blended_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawItems(blended_, viewProj, eye, env, light, true);
+        glDisable(GL_BLEND);
+    }
+    stage("blended");
+    drawParticles(scene, camera, viewProj, env, light);
+    stage("particles");
+    glDisable(GL_SCISSOR_TEST);
+}
+
+std::optional<glm::vec2> Renderer::sunOnScreen(const Camera& camera, const Environment& env) const {
+    const glm::vec3 toSun = -glm::normalize(env.sunDirection);
+    const glm::vec3 sunPoint = camera.object().transform().position() + toSun * (camera.farClip * 0.9f);
+    const glm::vec4 clip = camera.viewProjection() * glm::vec4(sunPoint, 1.0f);
+    if (clip.w <= 0.0f)
+        return std::nullopt;
+    const glm::vec2 uv = glm::vec2(clip) / clip.w * 0.5f + 0.5f;
+    if (uv.x < -0.2f || uv.x > 1.2f || uv.y < -0.2f || uv.y > 1.2f)
+        return std::nullopt;
+    return uv;
+}
+
+void Renderer::probeSunVisibility(const Camera& camera, const Environment& env) {
+    const auto uv = sunOnScreen(camera, env);
+    GlShader* s = shaders_.get("probe");
+    if (!uv || s == nullptr || uv->x < 0.0f || uv->x > 1.0f || uv->y < 0.0f || uv->y > 1.0f) {
+        sunVisible_ = 0.0f;
+        return;
+    }
+    if (sunQuery_ == 0)
+        glGenQueries(1, &sunQuery_);
+    s->use();
+    const glm::vec2 half = glm::vec2(0.006f * 9.0f / 16.0f, 0.006f);
+    s->set("uRect", glm::vec4(*uv - half, half * 2.0f));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, sunQuery_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    ++stats_.drawCalls;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    queryPending_ = true;
+}
+
+void Renderer::readSunVisibility(bool wait) {
+    if (!queryPending_)
+        return;
+    GLuint ready = 0;
+    if (!wait)
+        glGetQueryObjectuiv(sunQuery_, GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (!wait && ready == 0)
+        return;  // the last answer stands until this one is in
+    GLuint seen = 0;
+    glGetQueryObjectuiv(sunQuery_, GL_QUERY_RESULT, &seen);
+    queryPending_ = false;
+    const float target = seen != 0 ? 1.0f : 0.0f;
+    // A flare fades over a few frames rather than blinking as a pole passes the sun.
+    sunVisible_ = wait ? target : sunVisible_ + (target - sunVisible_) * 0.35f;
+}
+
+void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const Environment& env,
+                            glm::ivec2 size, GLuint finalTarget, const glm::vec4& rect) {
+    const QualitySettings::Level& q = engine.graphics().quality().current();
+    const glm::ivec4 screenRect(static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.z),
+                                static_cast<int>(rect.w));
+    const glm::mat4 viewProj = camera.viewProjection();
+    const glm::mat4 prev = previousViewProj_.contains(&camera) ? previousViewProj_[&camera] : viewProj;
+    previousViewProj_[&camera] = viewProj;
+
+    auto* dof = camera.object().get<DepthOfField>();
+    auto* motion = camera.object().get<MotionBlur>();
+    auto* blur = camera.object().get<BlurEffect>();
+    const bool useDof = q.postEffects && dof && dof->isActiveAndEnabled() && dof->aperture > 0.0f;
+    const bool useMotion =
+        q.postEffects && motion && motion->isActiveAndEnabled() && motion->blurAmount > 0.01f;
+    // The pause blur is part of how the game shows it is paused, so every level draws it.
+    const bool useBlur = blur && blur->isActiveAndEnabled();
+    const bool flare = q.lensFlare && env.flareStrength > 0.0f && !useBlur;
+    const bool msaa = q.msaaSamples > 0;
+    const bool scaled = q.resolutionScale < 0.999f;
+
+    if (!msaa && !scaled && !useDof && !useMotion && !useBlur) {
+        // Nothing to do between the scene and the screen: draw straight into it. On a software
+        // renderer every full-screen pass saved is a few milliseconds.
+        renderCamera(engine, scene, camera, env, finalTarget, screenRect, flare);
+        if (flare) {
+            readSunVisibility(finalTarget != 0);
+            glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+            drawFlare(camera, env, size);
+        }
+        return;
+    }
+
+    // Otherwise through offscreen targets: at the level's resolution, multisampled at the levels
+    // that ask for it, then the screen effects, then scaled onto the screen.
+    const glm::ivec2 px = glm::max(glm::ivec2(glm::vec2(rect.z, rect.w) * q.resolutionScale), glm::ivec2(16));
+    if (msaa) {
+        scene_.ensure(px, RenderTarget::Kind::Multisampled, q.msaaSamples);
+    } else {
+        scene_.ensure(px, RenderTarget::Kind::ColorDepth);
+    }
+    renderCamera(engine, scene, camera, env, scene_.fbo(), {0, 0, px.x, px.y}, flare);
+    RenderTarget* source = &scene_;
+    if (msaa) {
+        resolved_.ensure(px, RenderTarget::Kind::ColorDepth);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo());
+        const GLbitfield what =
+            useDof || useMotion ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
+        glBlitFramebuffer(0, 0, px.x, px.y, 0, 0, px.x, px.y, what, GL_NEAREST);
+        source = &resolved_;
+    }
+    const GLuint depthTexture = source->depth();
+    RenderTarget* spare[2] = {&ping_, &pong_};
+    int next = 0;
+    auto pass = [&](const char* program, auto&& setup) {
+        GlShader* s = shaders_.get(program);
+        if (s == nullptr)
+            return;
+        RenderTarget& out = *spare[next];
+        out.ensure(px, RenderTarget::Kind::Color);
+        out.bind();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        s->use();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, depthTexture);
+        s->set("uDepth", 1);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source->color());
+        s->set("uSource", 0);
+        setup(*s);
+        fullscreen(*s);
+        source = &out;
+        next = 1 - next;
+    };
+    if (useDof) {
+        pass("dof", [&](GlShader& s) {
+            s.set("uNearFar", glm::vec2(camera.nearClip, camera.farClip));
+            s.set("uTexel", 1.0f / glm::vec2(px));
+            s.set("uFocus", dof->focalLength);
+            s.set("uFocalSize", dof->focalSize);
+            s.set("uAperture", dof->aperture);
+            s.set("uMaxBlur", dof->maxBlur * q.resolutionScale);
+        });
+    }
+    if (useMotion) {
+        pass("motionblur", [&](GlShader& s) {
+            s.set("uInvViewProj", glm::inverse(viewProj));
+            s.set("uPrevViewProj", prev);
+            s.set("uAmount", std::clamp(motion->blurAmount, 0.0f, 1.0f) * 2.0f);
+            s.set("uMaxStreak", motion->maxStreak);
+        });
+    }
+    if (useBlur) {
+        // Half size, a few two-way passes: a strong, cheap blur.
+        const glm::ivec2 half = glm::max(px / 2, glm::ivec2(8));
+        halfA_.ensure(half, RenderTarget::Kind::Color);
+        halfB_.ensure(half, RenderTarget::Kind::Color);
+        if (GlShader* s = shaders_.get("blur")) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, halfA_.fbo());
+            glBlitFramebuffer(0, 0, source->size().x, source->size().y, 0, 0, half.x, half.y,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            s->use();
+            s->set("uSource", 0);
+            glActiveTexture(GL_TEXTURE0);
+            for (int it = 0; it < std::clamp(blur->iterations, 1, 4); ++it) {
+                const float spread = blur->radius * (1.0f + static_cast<float>(it));
+                halfB_.bind();
+                glBindTexture(GL_TEXTURE_2D, halfA_.color());
+                s->set("uStep", glm::vec2(spread / static_cast<float>(half.x), 0.0f));
+                fullscreen(*s);
+                halfA_.bind();
+                glBindTexture(GL_TEXTURE_2D, halfB_.color());
+                s->set("uStep", glm::vec2(0.0f, spread / static_cast<float>(half.y)));
+                fullscreen(*s);
+            }
+            source = &halfA_;
+        }
+    }
+    stage("effects");
+    // Onto the screen, scaled up to the window's pixels.
+    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+    glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    if (GlShader* s = shaders_.get("blit")) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source->color());
+        s->use();
+        s->set("uSource", 0);
+        fullscreen(*s);
+    }
+    stage("upscale");
+    if (flare) {
+        readSunVisibility(finalTarget != 0);
+        drawFlare(camera, env, size);
+    }
+    stage("flare");
+}
+
+void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
+    stats_ = {};
+    size = glm::max(size, glm::ivec2(1));
+    engine.graphics().setScreenSize(size);
+    Scene* scene = engine.scene();
+
+    std::vector<Camera*> cameras;
+    if (scene != nullptr) {
+        for (Camera* c : scene->behavioursOf<Camera>()) {
+            if (c->isActiveAndEnabled())
+                cameras.push_back(c);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    stats_.cameras = static_cast<int>(cameras.size());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    // A camera that covers the screen clears it itself; only a screen without one is cleared here.
+    const bool covered = std::any_of(cameras.begin(), cameras.end(), [&](const Camera* c) {
+        const glm::vec4 r = c->pixelRect();
+        return r.z >= size.x * 0.5f && r.w >= size.y * 0.5f;
+    });
+    if (!covered) {
+        glClearColor(0.05f, 0.05f, 0.06f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    const Environment& env =
+        scene && Environment::in(*scene) ? *Environment::in(*scene) : defaultEnvironment();
+    bool mainDrawn = false;
+    for (Camera* camera : cameras) {
+        const glm::vec4 rect = camera->pixelRect();
+        const bool fullView = rect.z >= size.x * 0.5f && rect.w >= size.y * 0.5f;
+        if (fullView && !mainDrawn) {
+            mainDrawn = true;
+            drawMainView(engine, *scene, *camera, env, size, finalTarget, rect);
+        } else {
+            // A corner view (the minimap): its own small target, shown as a disc with a rim.
+            auto& small = smallTargets_[camera];
+            if (!small)
+                small = std::make_unique<RenderTarget>();
+            const glm::ivec2 px = glm::max(glm::ivec2(rect.z, rect.w), glm::ivec2(8));
+            small->ensure(px, RenderTarget::Kind::ColorDepth);
+            renderCamera(engine, *scene, *camera, env, small->fbo(), {0, 0, px.x, px.y}, false);
+            glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+            glViewport(0, 0, size.x, size.y);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            if (GlShader* s = shaders_.get("minimap")) {
+                s->use();
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, small->color());
+                s->set("uSource", 0);
+                s->set("uRect",
+                       glm::vec4(rect.x / size.x, rect.y / size.y, rect.z / size.x, rect.w / size.y));
+                s->set("uCircular", camera->circular ? 1.0f : 0.0f);
+                glBindVertexArray(emptyVao_);
+                glDrawArrays(GL_TRIANGLES, 0, 6);
+                ++stats_.drawCalls;
+            }
+            glDisable(GL_BLEND);
+        }
+    }
+    // Forget cameras that are gone, so a new one at the same address starts fresh.
+    std::erase_if(previousViewProj_, [&](const auto& kv) {
+        return std::find(cameras.begin(), cameras.end(), kv.first) == cameras.end();
+    });
+    std::erase_if(smallTargets_, [&](const auto& kv) {
+        return std::find(cameras.begin(), cameras.end(), kv.first) == cameras.end();
+    });
+    // Meshes nobody holds any more leave the GPU too.
+    std::erase_if(meshes_, [](const auto& kv) { return kv.second.first.expired(); });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+    glViewport(0, 0, size.x, size.y);
+    stage(nullptr);
+    if (scene != nullptr && ui_)
+        stats_.drawCalls += ui_->draw(engine.ui(), *scene, size);
+    stage("ui");
+    stats_.shaderVariants = static_cast<int>(shaders_.variantCount());
+}
+
+Image Renderer::capture(Engine& engine, glm::ivec2 size) {
+    capture_.ensure(size, RenderTarget::Kind::ColorDepth);
+    render(engine, size, capture_.fbo());
+    Image image(size.x, size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    image.flipVertically();
+    // The window's alpha is meaningless; a screenshot is opaque.
+    for (int i = 0; i < size.x * size.y; ++i)
+        image.data()[i * 4 + 3] = 255;
+    return image;
+}
+
+}  // namespace sw::render

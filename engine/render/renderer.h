@@ -1,0 +1,140 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/render/gl_mesh.h"
+#include "engine/render/render_target.h"
+#include "engine/render/shader_library.h"
+
+namespace sw {
+class Engine;
+class Scene;
+}  // namespace sw
+
+namespace sw::render {
+
+class Camera;
+class Environment;
+class Image;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleEmitter;
+class SkidMarks;
+class UiPainter;
+
+// Draws the active scene through its cameras, then the screen effects and the user interface,
+// into the window (or a capture target). Needs a current OpenGL 3.3 core or ES 3.0 context.
+class Renderer {
+  public:
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+        int cameras = 0;
+        int shaderVariants = 0;
+        /// Milliseconds per stage of the last frame ("shadows", "opaque", "sky", …), measured
+        /// only while profiling is on.
+        std::map<std::string, double> stageMs;
+    };
+
+    explicit Renderer(bool es = false);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Checks the context and builds the programs every frame needs; false with a reason.
+    bool init(std::string& problem);
+    /// One frame at `size` pixels into framebuffer `target` (0 is the window).
+    void render(Engine& engine, glm::ivec2 size, GLuint target = 0);
+    /// Renders a frame offscreen at `size` and reads it back.
+    Image capture(Engine& engine, glm::ivec2 size);
+
+    [[nodiscard]] const Stats& stats() const { return stats_; }
+    /// Times each stage by waiting for the GPU after it: for benchmarks, it slows frames down.
+    void setProfiling(bool on) { profiling_ = on; }
+    [[nodiscard]] ShaderLibrary& shaders() { return shaders_; }
+
+  private:
+    struct Item {
+        MeshRenderer* renderer;
+        Material* material;
+        GlMesh* mesh;
+        const Mesh* source;
+        glm::mat4 model;
+        float distance;
+        int sizeClass;  ///< 0 small (cars, cones), 1 middling, 2 huge (the ground)
+        int radiusKey;  ///< the bounding radius on a logarithmic scale, for drawing order
+    };
+    struct FrameLight {
+        glm::vec3 sunDir{0, 1, 0};  ///< toward the sun
+        glm::vec3 sunColor{1.0f};
+        glm::mat4 lightViewProj{1.0f};
+        bool shadows = false;
+    };
+
+    void drawMainView(Engine& engine, Scene& scene, Camera& camera, const Environment& env, glm::ivec2 size,
+                      GLuint finalTarget, const glm::vec4& rect);
+    /// The camera's scene into framebuffer `fbo` within `viewport` (x, y, width, height).
+    void renderCamera(Engine& engine, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
+                      glm::ivec4 viewport, bool probeSun);
+    [[nodiscard]] std::optional<glm::vec2> sunOnScreen(const Camera& camera, const Environment& env) const;
+    void probeSunVisibility(const Camera& camera, const Environment& env);
+    /// Takes the occlusion query's answer; `wait` blocks for it (a one-off capture).
+    void readSunVisibility(bool wait);
+    void collect(Scene& scene, const Camera& camera, const glm::mat4& viewProj);
+    void renderShadows(const Camera& camera, FrameLight& light, int mapSize, float distance, bool soft);
+    void drawItems(std::vector<Item>& items, const glm::mat4& viewProj, const glm::vec3& eye,
+                   const Environment& env, const FrameLight& light, bool blended);
+    void drawSky(const Camera& camera, const glm::mat4& viewProj, const glm::vec3& eye,
+                 const Environment& env, const FrameLight& light);
+    void drawSkidMarks(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye, const Environment& env,
+                       const FrameLight& light);
+    void drawParticles(Scene& scene, const Camera& camera, const glm::mat4& viewProj, const Environment& env,
+                       const FrameLight& light);
+    GlShader* programFor(const Material& material, int sizeClass);
+    void bindFrameUniforms(GlShader& shader, const glm::mat4& viewProj, const glm::vec3& eye,
+                           const Environment& env, const FrameLight& light);
+    void applyMaterial(GlShader& shader, const Material& material, const Mesh* mesh);
+    GlMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh);
+    void fullscreen(GlShader& shader);
+    void drawFlare(const Camera& camera, const Environment& env, glm::ivec2 size);
+
+    bool es_;
+    ShaderLibrary shaders_;
+    Stats stats_;
+    std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, std::unique_ptr<GlMesh>>> meshes_;
+    std::vector<Item> opaque_, blended_;
+    std::vector<glm::mat4> instanceData_;
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint dynamicVao_ = 0, dynamicBuffer_ = 0;
+    GLuint dummyShadow_ = 0;
+    GLuint noise_ = 0;
+    GLuint identityInstance_ = 0;
+    std::shared_ptr<Mesh> skyMesh_;
+    std::unique_ptr<GlMesh> skyDome_;
+    RenderTarget scene_, resolved_, ping_, pong_, halfA_, halfB_, shadow_, capture_;
+    std::map<const Camera*, std::unique_ptr<RenderTarget>> smallTargets_;
+    std::map<const Camera*, glm::mat4> previousViewProj_;
+    void stage(const char* name);
+
+    unsigned passStamp_ = 0;
+    bool profiling_ = false;
+    std::chrono::steady_clock::time_point stageStart_{};
+    GLuint sunQuery_ = 0;
+    bool queryPending_ = false;
+    float sunVisible_ = 0.0f;
+    std::unique_ptr<UiPainter> ui_;
+};
+
+}  // namespace sw::render

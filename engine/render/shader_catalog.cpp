@@ -1,0 +1,68 @@
+#include "engine/render/shader_catalog.h"
+
+namespace sw::render {
+
+const std::vector<ShaderCatalog::Entry>& ShaderCatalog::all() {
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> e;
+        // Lit opaque surfaces; "_Transparency" below 1 fades an object out (0 is see-through).
+        e.push_back({"Standard",
+                     {},
+                     {{"_Glossiness", 0.3f}, {"_Metallic", 0.0f}, {"_Transparency", 1.0f}},
+                     {{"_Color", {1, 1, 1, 1}}, {"_EmissionColor", {0, 0, 0, 1}}}});
+        // Rims: the colour last written of "_Color" and "_DiffuseColor" is shown, because the
+        // garage restores the saved rim colour into one and the colour picker writes the other.
+        e.push_back({"Rim",
+                     {},
+                     {{"_Glossiness", 0.75f}, {"_Metallic", 0.8f}},
+                     {{"_Color", {1, 1, 1, 1}}, {"_DiffuseColor", {1, 1, 1, 1}}}});
+        e.push_back({"CarPaint",
+                     {"FLAKES", "DECALS", "REF", "DECALS_Under", "REF_Under"},
+                     {{"_Metallic", 0.3f},
+                      {"_Glossiness", 0.7f},
+                      {"_FresnelScale", 0.5f},
+                      {"_FresnelPaintExponent", 3.0f},
+                      {"_FlakesQuantity", 0.5f},
+                      {"_FlakesMetallic", 0.8f},
+                      {"_FlakesSmoothness", 0.8f},
+                      {"_FlakesSize", 0.5f},
+                      {"_FlakesDistance", 8.0f},
+                      {"_ReflectionIntensity", 0.7f},
+                      {"_ReflectionStrength", 0.06f},
+                      {"_ReflectionExponent", 5.0f},
+                      {"_ReflectionBlur", 0.2f},
+                      {"_ClearCoatSmoothness", 0.9f},
+                      {"_ClearCoatNormalScale", 0.1f},
+                      {"_FlakesColorOverride", 0.0f},
+                      {"_ReflectionColorOverride", 0.0f}},
+                     {{"_Color", {0.8f, 0.1f, 0.1f, 1}},
+                      {"_SecondaryPaint", {0.3f, 0.0f, 0.05f, 1}},
+                      {"_EmissionColor", {0, 0, 0, 1}},
+                      {"_ReflectionColor", {1, 1, 1, 1}},
+                      {"_1DecalColor", {1, 1, 1, 1}},
+                      {"_2DecalColor", {0.1f, 0.1f, 0.1f, 1}},
+                      {"_3DecalColor", {1, 0.8f, 0.1f, 1}},
+                      {"_4DecalColor", {0.1f, 0.3f, 0.9f, 1}},
+                      {"_5DecalColor", {1, 1, 1, 1}}}});
+        // Asphalt with painted edge and centre lines, drawn from the strip's texture coordinates.
+        e.push_back({"Road",
+                     {},
+                     {{"_Glossiness", 0.15f}, {"_LineWidth", 0.03f}},
+                     {{"_Color", {0.22f, 0.22f, 0.24f, 1}}, {"_LineColor", {0.95f, 0.95f, 0.9f, 1}}}});
+        e.push_back({"Unlit", {}, {{"_Transparency", 1.0f}}, {{"_Color", {1, 1, 1, 1}}}});
+        e.push_back({"Particle", {}, {}, {{"_TintColor", {0.8f, 0.8f, 0.8f, 0.2f}}}, true});
+        e.push_back({"SkidMark", {}, {}, {{"_Color", {0.05f, 0.05f, 0.05f, 0.6f}}}, true});
+        return e;
+    }();
+    return entries;
+}
+
+const ShaderCatalog::Entry* ShaderCatalog::find(std::string_view shader) {
+    for (const Entry& e : all()) {
+        if (e.name == shader)
+            return &e;
+    }
+    return nullptr;
+}
+
+}  // namespace sw::render

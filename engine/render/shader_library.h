@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl_shader.h"
+
+namespace sw::render {
+
+// Compiled programs by program name and set of defines: a material's keywords select a variant,
+// which is built the first time it is drawn and kept for the run.
+class ShaderLibrary {
+  public:
+    explicit ShaderLibrary(bool es) : es_(es) {}
+
+    /// nullptr (logged once) when the variant does not build.
+    GlShader* get(const std::string& program, const std::vector<std::string>& defines = {});
+    [[nodiscard]] std::size_t variantCount() const { return variants_.size(); }
+    /// Builds one variant without keeping it; the compiler's log when it fails, else empty.
+    std::string check(const std::string& program, std::vector<std::string> defines);
+
+  private:
+    bool es_;
+    std::map<std::string, std::unique_ptr<GlShader>> variants_;  ///< nullptr for a failed build
+};
+
+}  // namespace sw::render

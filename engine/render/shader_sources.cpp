@@ -1,0 +1,858 @@
+#include "engine/render/shader_sources.h"
+
+#include <map>
+
+namespace sw::render::shaders {
+namespace {
+
+// Lit surfaces: instanced model matrices in attributes 4 … 7.
+const char* kWorldVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uSunDir;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vObjectPos;
+out vec4 vLightPos;
+#if defined(VERTEX_LIT)
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGround;
+uniform float uAmbient;
+uniform vec3 uCameraPos;
+uniform float uFogDensity;
+out float vDiffuse;  // sunlight on the surface, before shadowing
+out vec3 vAmbient;
+out float vFog;      // share of the surface's own colour left by the fog
+#endif
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = normalize(mat3(model) * aNormal);
+    vUv = aUv;
+    vColor = aColor;
+    vObjectPos = aPosition;
+    // Offsetting along the normal keeps surfaces from shadowing themselves.
+    vLightPos = uLightViewProj * vec4(world.xyz + vNormal * 0.04, 1.0);
+    vLightPos.xyz = vLightPos.xyz * 0.5 + 0.5;
+#if defined(VERTEX_LIT)
+    // Big surfaces (ground, road, walls) are lit per corner: they are flat, so this is exact
+    // for the sun and the sky, and it keeps the many pixels they cover cheap.
+    vDiffuse = max(dot(vNormal, uSunDir), 0.0);
+    vAmbient = mix(uGround * 0.6, mix(uSkyHorizon, uSkyZenith, 0.5), vNormal.y * 0.5 + 0.5) * uAmbient;
+    float fogDistance = length(world.xyz - uCameraPos) * uFogDensity;
+    vFog = exp(-fogDistance * fogDistance);
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Sky, sun, shadows and fog shared by every lit fragment program.
+const char* kLighting = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGround;
+uniform float uAmbient;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uShadowsOn;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2D uNoise;  // tiling value noise, 0 … 1
+
+vec3 skyColor(vec3 d) {
+    float up = d.y;
+    vec3 above = mix(uSkyHorizon, uSkyZenith, sqrt(clamp(up, 0.0, 1.0)));
+    vec3 below = mix(uSkyHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+    return up >= 0.0 ? above : below;
+}
+
+// lightPos is already in the shadow map's 0 … 1 space (the sun's projection is orthographic).
+// Outside the map the edge texels answer: nothing casts there, so they read as lit.
+float shadowAt(vec4 lightPos) {
+    if (uShadowsOn < 0.5) return 1.0;
+    float s = texture(uShadowMap, vec3(lightPos.xy, lightPos.z - 0.001));
+    return mix(1.0, s, uShadowStrength);
+}
+
+vec3 ambientLight(vec3 n) {
+    return mix(uGround * 0.6, mix(uSkyHorizon, uSkyZenith, 0.5), n.y * 0.5 + 0.5) * uAmbient;
+}
+
+// Diffuse plus a normalised Blinn-Phong highlight with Schlick's Fresnel.
+vec3 shade(vec3 albedo, vec3 n, vec3 v, float gloss, float metallic, float shadow) {
+    vec3 l = uSunDir;
+    vec3 h = normalize(l + v);
+    float ndl = max(dot(n, l), 0.0);
+    float power = exp2(gloss * 11.0 + 1.0);
+    vec3 f0 = mix(vec3(0.04), albedo, metallic);
+    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    vec3 spec = fresnel * pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
+    vec3 diffuse = albedo * (1.0 - metallic);
+    vec3 direct = (diffuse + spec * gloss) * uSunColor * ndl * shadow;
+    vec3 reflected = skyColor(reflect(-v, n)) * f0 * gloss * 0.6;
+    return direct + diffuse * ambientLight(n) + reflected * (0.5 + 0.5 * metallic);
+}
+
+vec3 applyFog(vec3 color, vec3 worldPos) {
+    float d = length(worldPos - uCameraPos) * uFogDensity;
+    return mix(uFogColor, color, exp(-d * d));
+}
+)";
+
+const char* kStandardFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vObjectPos;
+in vec4 vLightPos;
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform float _Glossiness;
+uniform float _Metallic;
+uniform float _Transparency;
+#if defined(VERTEX_LIT)
+in float vDiffuse;
+in vec3 vAmbient;
+in float vFog;
+#endif
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 albedo = _Color * vColor;
+#if defined(VERTEX_LIT)
+    vec3 c = albedo.rgb * (uSunColor * (vDiffuse * shadowAt(vLightPos)) + vAmbient) + _EmissionColor.rgb;
+    fragColor = vec4(mix(uFogColor, c, vFog), albedo.a * clamp(_Transparency, 0.0, 1.0));
+    return;
+#else
+    vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 c = shade(albedo.rgb, n, v, _Glossiness, _Metallic, shadowAt(vLightPos)) + _EmissionColor.rgb;
+#endif
+    fragColor = vec4(applyFog(c, vWorldPos), albedo.a * clamp(_Transparency, 0.0, 1.0));
+}
+)";
+
+const char* kRimFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vObjectPos;
+in vec4 vLightPos;
+uniform vec4 uRimColor;
+uniform float _Glossiness;
+uniform float _Metallic;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 c = shade(uRimColor.rgb * vColor.rgb, n, v, _Glossiness, _Metallic, shadowAt(vLightPos));
+    fragColor = vec4(applyFog(c, vWorldPos), 1.0);
+}
+)";
+
+// Car paint: a two-tone base by the viewing angle, metallic flakes, five painted decals and a
+// clear coat that reflects the sky. FLAKES, DECALS and REF switch the layers on; DECALS_Under puts
+// the decals beneath the flakes, REF_Under puts the reflection beneath the topmost layer.
+const char* kCarPaintFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vObjectPos;
+in vec4 vLightPos;
+uniform vec4 _Color;
+uniform vec4 _SecondaryPaint;
+uniform vec4 _EmissionColor;
+uniform vec4 _ReflectionColor;
+uniform vec4 _1DecalColor;
+uniform vec4 _2DecalColor;
+uniform vec4 _3DecalColor;
+uniform vec4 _4DecalColor;
+uniform vec4 _5DecalColor;
+uniform float _Metallic;
+uniform float _Glossiness;
+uniform float _FresnelScale;
+uniform float _FresnelPaintExponent;
+uniform float _FlakesQuantity;
+uniform float _FlakesMetallic;
+uniform float _FlakesSmoothness;
+uniform float _FlakesSize;
+uniform float _FlakesDistance;
+uniform float _ReflectionIntensity;
+uniform float _ReflectionStrength;
+uniform float _ReflectionExponent;
+uniform float _ReflectionBlur;
+uniform float _ClearCoatSmoothness;
+uniform float _ClearCoatNormalScale;
+uniform float _FlakesColorOverride;
+uniform float _ReflectionColorOverride;
+uniform vec3 uBoundsMin;
+uniform vec3 uBoundsMax;
+layout(location = 0) out vec4 fragColor;
+
+vec3 hash3(vec3 p) {
+    p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+    p += dot(p, p.yxz + 33.33);
+    return fract((p.xxy + p.yxx) * p.zyx);
+}
+
+float band(float x, float a, float b) {
+    float w = fwidth(x) + 1e-4;
+    return smoothstep(a - w, a + w, x) * (1.0 - smoothstep(b - w, b + w, x));
+}
+
+vec3 N;
+vec3 V;
+vec3 paint;
+float shadow;
+
+vec3 flakes(vec3 color) {
+    float size = mix(0.004, 0.03, clamp(_FlakesSize, 0.0, 1.0));
+    vec3 cell = floor(vObjectPos / size);
+    vec3 h = hash3(cell);
+    if (h.x > _FlakesQuantity) return color;
+    vec3 fn = normalize(N + (hash3(cell + 17.0) - 0.5) * 0.9);
+    float power = exp2(mix(3.0, 10.0, clamp(_FlakesSmoothness, 0.0, 1.0)));
+    float glint = pow(max(dot(reflect(-uSunDir, fn), V), 0.0), power) * power * 0.12;
+    vec3 base = _FlakesColorOverride == 1.0 ? _SecondaryPaint.rgb : paint;
+    vec3 tint = mix(vec3(1.0), base, clamp(_FlakesMetallic, 0.0, 1.0));
+    float fade = 1.0 - smoothstep(_FlakesDistance * 0.5, max(_FlakesDistance, 0.01), length(uCameraPos - vWorldPos));
+    // Each flake catches the light at its own angle: a sparkle toward the sun, a glimmer elsewhere.
+    vec3 flake = tint * (glint * uSunColor * shadow + (0.05 + 0.25 * h.y) * ambientLight(fn) + 0.1 * h.z * uSunColor * shadow);
+    return mix(color, color + flake, fade);
+}
+
+float decalMask(int i, vec3 p, vec3 q) {
+    // p: 0 … 1 within the body's box (x across, y up, z rear to front); q: metres from its centre.
+    float side = step(0.42, abs(p.x - 0.5));
+    float top = step(0.6, p.y);
+    if (i == 0) return band(abs(p.x - 0.5), 0.05, 0.12) * top;
+    if (i == 1) return band(p.y, 0.34, 0.40) * side;
+    if (i == 2) {
+        float r = length(vec2(q.z, q.y - (uBoundsMax.y - uBoundsMin.y) * -0.05));
+        return (1.0 - smoothstep(0.26, 0.26 + fwidth(r) + 1e-4, r)) * side;
+    }
+    if (i == 3) return band(fract(p.z * 6.0 + abs(p.x - 0.5) * 3.0), 0.0, 0.35) * step(0.78, p.z) * top;
+    return band(p.z, 0.02, 0.09) * band(p.y, 0.3, 0.55);
+}
+
+vec3 decals(vec3 color) {
+    vec3 p = (vObjectPos - uBoundsMin) / max(uBoundsMax - uBoundsMin, vec3(1e-3));
+    vec3 q = vObjectPos - (uBoundsMin + uBoundsMax) * 0.5;
+    vec4 colors[5] = vec4[5](_1DecalColor, _2DecalColor, _3DecalColor, _4DecalColor, _5DecalColor);
+    for (int i = 0; i < 5; ++i) {
+        float m = decalMask(i, p, q) * colors[i].a;
+        if (m > 0.0) color = mix(color, shade(colors[i].rgb, N, V, 0.5, 0.0, shadow), m);
+    }
+    return color;
+}
+
+vec3 clearCoat(vec3 color) {
+    vec3 bump = (hash3(floor(vObjectPos * 90.0)) - 0.5) * _ClearCoatNormalScale * 0.4;
+    vec3 n = normalize(N + bump);
+    vec3 r = reflect(-V, n);
+    vec3 env = mix(skyColor(r), mix(uSkyHorizon, uSkyZenith, 0.4), clamp(_ReflectionBlur, 0.0, 1.0));
+    float power = exp2(mix(4.0, 12.0, clamp(_ClearCoatSmoothness, 0.0, 1.0)));
+    vec3 sun = uSunColor * pow(max(dot(r, uSunDir), 0.0), power) * power * 0.02 * shadow;
+    vec3 tint = _ReflectionColorOverride == 1.0 ? _ReflectionColor.rgb : vec3(1.0);
+    float nv = max(dot(n, V), 0.0);
+    float fresnel = clamp(_ReflectionStrength + (1.0 - _ReflectionStrength) * pow(1.0 - nv, max(_ReflectionExponent, 0.01)), 0.0, 1.0);
+    float k = clamp(fresnel * _ReflectionIntensity, 0.0, 1.0);
+    return color * (1.0 - 0.5 * k) + (env + sun) * tint * k;
+}
+
+vec3 upperLayers(vec3 color) {
+#if defined(DECALS_Under)
+#  if defined(DECALS)
+    color = decals(color);
+#  endif
+#  if defined(REF) && defined(REF_Under)
+    color = clearCoat(color);
+#  endif
+#  if defined(FLAKES)
+    color = flakes(color);
+#  endif
+#else
+#  if defined(FLAKES)
+    color = flakes(color);
+#  endif
+#  if defined(REF) && defined(REF_Under)
+    color = clearCoat(color);
+#  endif
+#  if defined(DECALS)
+    color = decals(color);
+#  endif
+#endif
+#if defined(REF) && !defined(REF_Under)
+    color = clearCoat(color);
+#endif
+    return color;
+}
+
+void main() {
+    N = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
+    V = normalize(uCameraPos - vWorldPos);
+    shadow = shadowAt(vLightPos);
+    float nv = max(dot(N, V), 0.0);
+    float twoTone = clamp(_FresnelScale * pow(1.0 - nv, max(_FresnelPaintExponent, 0.01)), 0.0, 1.0);
+    paint = mix(_Color.rgb, _SecondaryPaint.rgb, twoTone) * vColor.rgb;
+    vec3 color = shade(paint, N, V, _Glossiness, _Metallic, shadow);
+    color = upperLayers(color);
+    color += _EmissionColor.rgb;
+    fragColor = vec4(applyFog(color, vWorldPos), 1.0);
+}
+)";
+
+const char* kRoadFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vObjectPos;
+in vec4 vLightPos;
+uniform vec4 _Color;
+uniform vec4 _LineColor;
+uniform float _LineWidth;
+uniform float _Glossiness;
+in float vDiffuse;
+in vec3 vAmbient;
+in float vFog;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float grain = texture(uNoise, vWorldPos.xz * 0.45).r;
+    vec3 albedo = _Color.rgb * (0.9 + 0.2 * grain) * vColor.rgb;
+    float u = vUv.x;
+    float w = fwidth(u) + 1e-4;
+    float edge = smoothstep(_LineWidth + w, _LineWidth - w, min(u, 1.0 - u) - 0.02) * step(0.02, min(u, 1.0 - u));
+    float dash = step(0.5, fract(vUv.y / 6.0));
+    float centre = smoothstep(_LineWidth * 0.5 + w, _LineWidth * 0.5 - w, abs(u - 0.5)) * dash;
+    albedo = mix(albedo, _LineColor.rgb, max(edge, centre));
+    vec3 c = albedo * (uSunColor * (vDiffuse * shadowAt(vLightPos)) + vAmbient);
+    fragColor = vec4(mix(uFogColor, c, vFog), 1.0);
+}
+)";
+
+const char* kUnlitFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vObjectPos;
+in vec4 vLightPos;
+uniform vec4 _Color;
+uniform float _Transparency;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = _Color * vColor;
+    fragColor = vec4(applyFog(c.rgb, vWorldPos), c.a * clamp(_Transparency, 0.0, 1.0));
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// A triangle that covers the screen, with texture coordinates 0 … 1 over it.
+const char* kFullscreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+// The sky: a dome round the camera, coloured per corner (the gradient and the sun's glow are
+// smooth), pushed onto the far plane, so it only fills what the scene left empty.
+const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uGround;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec3 vColor;
+void main() {
+    vec3 d = normalize(aPosition);
+    float up = d.y;
+    vec3 c = up >= 0.0 ? mix(uSkyHorizon, uSkyZenith, sqrt(clamp(up, 0.0, 1.0)))
+                       : mix(uSkyHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+    float s = max(dot(d, uSunDir), 0.0);
+    float s2 = s * s;
+    float s4 = s2 * s2;
+    c += uSunColor * (s4 * s4 * s4 * 0.25 + s4 * 0.05);
+    // The far ground fades into the fog colour, as the fogged scene does.
+    if (up < 0.0 && uFogDensity > 0.0) c = mix(c, uFogColor, clamp(-up * 6.0, 0.0, 1.0));
+    vColor = c;
+    vec4 p = uViewProj * vec4(uCameraPos + aPosition, 1.0);
+    gl_Position = p.xyww;
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+// The sun's disc: a small sprite on the far plane toward the sun.
+const char* kSunVertex = R"(
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4) ? 1 : 0),
+                       float((gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5) ? 1 : 0));
+    vUv = corner * 2.0 - 1.0;
+    vec3 p = uCameraPos + (uSunDir + (uRight * vUv.x + uUp * vUv.y) * 0.035) * 500.0;
+    vec4 clip = uViewProj * vec4(p, 1.0);
+    gl_Position = clip.xyww;
+}
+)";
+
+const char* kSunFragment = R"(
+in vec2 vUv;
+uniform vec3 uSunColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float r = length(vUv);
+    float disc = 1.0 - smoothstep(0.35, 0.45, r);
+    float halo = (1.0 - smoothstep(0.3, 1.0, r)) * 0.35;
+    fragColor = vec4(uSunColor * 2.0, clamp(disc + halo, 0.0, 1.0));
+}
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorldPos = aPosition;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Smoke puffs cover much of the screen, many deep: the fragment work is kept to a soft disc.
+// Light and fog are worked out per corner (a puff is small against both).
+const char* kSmokeVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunColor;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uAmbient;
+uniform vec4 _TintColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv * 2.0 - 1.0;
+    float d = length(aPosition - uCameraPos) * uFogDensity;
+    // Lit from above: the top of a puff brighter than its underside.
+    vec3 lit = _TintColor.rgb * mix(uAmbient + 0.35, 1.0, aUv.y) * uSunColor;
+    vColor = vec4(mix(uFogColor, lit, exp(-d * d)), clamp(_TintColor.a * 2.5 * aColor.a, 0.0, 1.0));
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float r = dot(vUv, vUv);
+    fragColor = vec4(vColor.rgb, vColor.a * max(1.0 - r, 0.0));
+}
+)";
+
+const char* kSkidFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorldPos;
+uniform vec4 _Color;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float edge = 1.0 - pow(abs(vUv.x * 2.0 - 1.0), 4.0);
+    fragColor = vec4(_Color.rgb, _Color.a * vColor.a * edge);
+}
+)";
+
+const char* kBlitFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(texture(uSource, vUv).rgb, 1.0); }
+)";
+
+// A nine-tap Gaussian along one direction; run twice (across, then down).
+const char* kBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 c = texture(uSource, vUv).rgb * 0.227;
+    c += texture(uSource, vUv + uStep * 1.385).rgb * 0.316;
+    c += texture(uSource, vUv - uStep * 1.385).rgb * 0.316;
+    c += texture(uSource, vUv + uStep * 3.231).rgb * 0.070;
+    c += texture(uSource, vUv - uStep * 3.231).rgb * 0.070;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+// Camera motion blur: where each pixel was on screen a frame ago, from its depth and the last
+// frame's view; the picture is sampled along the way it moved.
+const char* kMotionBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uDepth;
+uniform mat4 uInvViewProj;
+uniform mat4 uPrevViewProj;
+uniform float uAmount;
+uniform float uMaxStreak;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float depth = texture(uDepth, vUv).r;
+    vec4 world = uInvViewProj * vec4(vUv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    world /= world.w;
+    vec4 prev = uPrevViewProj * world;
+    vec2 prevUv = prev.xy / prev.w * 0.5 + 0.5;
+    vec2 motion = (vUv - prevUv) * uAmount;
+    float len = length(motion);
+    if (len > uMaxStreak) motion *= uMaxStreak / len;
+    vec3 c = vec3(0.0);
+    for (int i = 0; i < 8; ++i) {
+        float t = float(i) / 7.0 - 0.5;
+        c += texture(uSource, vUv + motion * t).rgb;
+    }
+    fragColor = vec4(c / 8.0, 1.0);
+}
+)";
+
+// Depth of field: a disc of samples whose radius grows with the distance from the focus.
+const char* kDofFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform sampler2D uDepth;
+uniform vec2 uNearFar;
+uniform vec2 uTexel;
+uniform float uFocus;
+uniform float uFocalSize;
+uniform float uAperture;
+uniform float uMaxBlur;
+layout(location = 0) out vec4 fragColor;
+float linearDepth(float d) {
+    float z = d * 2.0 - 1.0;
+    return 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
+}
+float coc(vec2 uv) {
+    float dist = linearDepth(texture(uDepth, uv).r);
+    float off = max(abs(dist - uFocus) - uFocalSize * 0.5, 0.0);
+    return clamp(off * uAperture / max(uFocus, 0.1) * uMaxBlur, 0.0, uMaxBlur);
+}
+void main() {
+    float r = coc(vUv);
+    vec3 c = texture(uSource, vUv).rgb;
+    if (r < 0.5) { fragColor = vec4(c, 1.0); return; }
+    float total = 1.0;
+    for (int i = 0; i < 12; ++i) {
+        float a = float(i) * 2.39996;
+        float k = sqrt((float(i) + 0.5) / 12.0);
+        vec2 uv = vUv + vec2(cos(a), sin(a)) * k * r * uTexel;
+        // Sharp things in front of the focus must not bleed into a blurred background.
+        float w = clamp(coc(uv) / r, 0.0, 1.0);
+        c += texture(uSource, uv).rgb * w;
+        total += w;
+    }
+    fragColor = vec4(c / total, 1.0);
+}
+)";
+
+// Lens flare: soft discs along the line from the sun through the screen's centre; uVisible says
+// how much of the sun the scene lets through (from an occlusion query).
+const char* kFlareVertex = R"(
+uniform vec2 uSunUv;
+uniform vec2 uOffset;
+uniform float uSize;
+uniform float uAspect;
+uniform float uVisible;
+out vec2 vUv;
+out float vVisible;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4) ? 1 : 0),
+                       float((gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5) ? 1 : 0));
+    vUv = corner;
+    vVisible = uVisible;
+    vec2 centre = uSunUv + uOffset;
+    vec2 p = centre * 2.0 - 1.0 + (corner * 2.0 - 1.0) * vec2(uSize / uAspect, uSize);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// A small square on the far plane where the sun is: counted by an occlusion query, it tells
+// whether anything stands in front of the sun.
+const char* kProbeVertex = R"(
+uniform vec4 uRect;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4) ? 1 : 0),
+                       float((gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5) ? 1 : 0));
+    gl_Position = vec4((uRect.xy + corner * uRect.zw) * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kProbeFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
+)";
+
+const char* kFlareFragment = R"(
+in vec2 vUv;
+in float vVisible;
+uniform vec3 uTint;
+uniform float uStrength;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 p = vUv * 2.0 - 1.0;
+    float r = length(p);
+    float disc = smoothstep(1.0, 0.6, r) * (0.6 + 0.4 * smoothstep(0.5, 0.95, r));
+    fragColor = vec4(uTint * disc * uStrength * vVisible, 1.0);
+}
+)";
+
+// The minimap: its camera's picture shown as a disc with a rim.
+const char* kMinimapFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform float uCircular;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec2 p = vUv * 2.0 - 1.0;
+    float r = length(p);
+    vec3 c = texture(uSource, vUv).rgb;
+    if (uCircular < 0.5) { fragColor = vec4(c, 1.0); return; }
+    float w = fwidth(r);
+    float inside = 1.0 - smoothstep(1.0 - w, 1.0, r);
+    float rim = smoothstep(0.9 - w, 0.9, r);
+    c = mix(c, vec3(0.95), rim);
+    fragColor = vec4(c, inside);
+}
+)";
+
+const char* kMinimapVertex = R"(
+uniform vec4 uRect;
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID == 1 || gl_VertexID == 2 || gl_VertexID == 4) ? 1 : 0),
+                       float((gl_VertexID == 2 || gl_VertexID == 4 || gl_VertexID == 5) ? 1 : 0));
+    vUv = corner;
+    gl_Position = vec4((uRect.xy + corner * uRect.zw) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// User interface quads: solid, glyphs (signed distance), rounded boxes and a few procedural
+// icons, all in one batch. Fills arrive as geometry already cut to shape.
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+uniform sampler2D uFont;
+layout(location = 0) out vec4 fragColor;
+const float PI = 3.14159265;
+float sdSegment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+float sdBox(vec2 p, vec2 b) {
+    vec2 d = abs(p) - b;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float sdStar(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+// vShape: x = kind; for rounded boxes y = corner radius and zw = half size, in pixels.
+// Kinds: 0 solid, 1 glyph, 2 ring, 3 arrow, 4 lock, 5 star, 6 pedal, 7 steering, 8 disc,
+// 9 rounded box, 10 check mark.
+float shapeDistance(int kind, vec2 p) {
+    if (kind == 2) return abs(length(p) - 0.8) - 0.14;
+    if (kind == 3) {
+        float d = sdSegment(p, vec2(0.45, 0.0), vec2(-0.45, 0.0));
+        d = min(d, sdSegment(p, vec2(0.5, 0.0), vec2(0.0, 0.45)));
+        d = min(d, sdSegment(p, vec2(0.5, 0.0), vec2(0.0, -0.45)));
+        return d - 0.11;
+    }
+    if (kind == 4) {
+        float body = sdBox(p - vec2(0.0, -0.3), vec2(0.55, 0.42)) - 0.06;
+        float shackle = abs(length(vec2(p.x, max(p.y - 0.15, 0.0))) - 0.33) - 0.09;
+        shackle = max(shackle, -(p.y - 0.1));
+        float hole = length(p - vec2(0.0, -0.28)) - 0.1;
+        return max(min(body, shackle), -hole);
+    }
+    if (kind == 5) return sdStar(p * vec2(1.0, -1.0) + vec2(0.0, 0.08), 0.9, 0.45);
+    if (kind == 6) {
+        float pad = sdBox(p, vec2(0.42, 0.75)) - 0.12;
+        float grooves = abs(fract(p.y * 3.0) - 0.5) - 0.12;
+        return max(pad, -max(grooves, sdBox(p, vec2(0.3, 0.62))));
+    }
+    if (kind == 7) {
+        float rim = abs(length(p) - 0.78) - 0.12;
+        float hub = length(p) - 0.2;
+        float spokes = min(sdSegment(p, vec2(-0.75, 0.05), vec2(0.75, 0.05)), sdSegment(p, vec2(0.0, 0.0), vec2(0.0, -0.75))) - 0.08;
+        return min(rim, min(hub, spokes));
+    }
+    if (kind == 8) return length(p) - 0.98;
+    if (kind == 10) return min(sdSegment(p, vec2(-0.6, 0.0), vec2(-0.15, -0.45)), sdSegment(p, vec2(-0.15, -0.45), vec2(0.65, 0.5))) - 0.13;
+    return -1.0;
+}
+void main() {
+    vec4 c = vColor;
+    // Each batch is one kind of thing: glyphs, plain quads, rounded boxes or icons, so a plain
+    // quad never pays for the icons' shapes.
+#if defined(UI_GLYPH)
+    float d = texture(uFont, vUv).r;
+    float w = max(fwidth(d), 1e-3);
+    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+#elif defined(UI_ROUNDED)
+    // uv holds the pixel position inside the rectangle, shape.zw its half size, shape.y the radius.
+    vec2 half_ = vShape.zw;
+    float d = sdBox(vUv - half_, half_ - vec2(vShape.y)) - vShape.y;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+#elif defined(UI_ICON)
+    vec2 p = vUv * 2.0 - 1.0;
+    float d = shapeDistance(int(vShape.x + 0.5), p);
+    float w = fwidth(d) + 1e-4;
+    c.a *= 1.0 - smoothstep(-w, w, d);
+#endif
+#if !defined(UI_SOLID)
+    if (c.a <= 0.003) discard;
+#endif
+    fragColor = c;
+}
+)";
+
+const std::map<std::string, Program>& programs() {
+    static const std::map<std::string, Program> p = {
+        {"standard", {kWorldVertex, kStandardFragment, true}},
+        {"rim", {kWorldVertex, kRimFragment, true}},
+        {"carpaint", {kWorldVertex, kCarPaintFragment, true}},
+        {"road", {kWorldVertex, kRoadFragment, true, "VERTEX_LIT"}},
+        {"unlit", {kWorldVertex, kUnlitFragment, true}},
+        {"shadow", {kShadowVertex, kShadowFragment, false}},
+        {"sky", {kSkyVertex, kSkyFragment, false}},
+        {"sun", {kSunVertex, kSunFragment, false}},
+        {"particle", {kSmokeVertex, kParticleFragment, false}},
+        {"skid", {kParticleVertex, kSkidFragment, false}},
+        {"blit", {kFullscreenVertex, kBlitFragment, false}},
+        {"blur", {kFullscreenVertex, kBlurFragment, false}},
+        {"motionblur", {kFullscreenVertex, kMotionBlurFragment, false}},
+        {"dof", {kFullscreenVertex, kDofFragment, false}},
+        {"flare", {kFlareVertex, kFlareFragment, false}},
+        {"probe", {kProbeVertex, kProbeFragment, false}},
+        {"minimap", {kMinimapVertex, kMinimapFragment, false}},
+        {"ui", {kUiVertex, kUiFragment, false}},
+    };
+    return p;
+}
+
+}  // namespace
+
+const Program* find(const std::string& name) {
+    auto it = programs().find(name);
+    return it == programs().end() ? nullptr : &it->second;
+}
+
+const char* lighting() {
+    return kLighting;
+}
+
+const std::vector<std::string>& names() {
+    static const std::vector<std::string> n = [] {
+        std::vector<std::string> out;
+        for (const auto& [k, v] : programs())
+            out.push_back(k);
+        return out;
+    }();
+    return n;
+}
+
+std::string build(const char* body, const std::vector<std::string>& defines, bool es) {
+    std::string s = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp "
+                         "sampler2DShadow;\n"
+                       : "#version 330 core\n";
+    for (const std::string& d : defines)
+        s += "#define " + d + " 1\n";
+    s += body;
+    return s;
+}
+
+}  // namespace sw::render::shaders

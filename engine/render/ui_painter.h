@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/font_atlas.h"
+
+namespace sw {
+class Scene;
+namespace ui {
+class UiSystem;
+}
+}  // namespace sw
+
+namespace sw::render {
+
+class ShaderLibrary;
+
+// Draws the UI's draw list over the 3D view: every quad, icon and glyph of a frame goes into one
+// vertex batch, drawn with one call.
+class UiPainter {
+  public:
+    explicit UiPainter(ShaderLibrary& shaders) : shaders_(shaders) {}
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    bool init(std::string& problem);
+    /// Returns the number of draw calls made.
+    int draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen);
+
+    /// The shader's shape number of an icon name; 0 (a plain quad) for names it does not know.
+    static int iconShape(std::string_view icon);
+
+  private:
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+        glm::vec4 shape;
+    };
+    enum class Batch { Glyph, Solid, Rounded, Icon };
+    void addText(std::string_view text, float fontPixels, int alignment, const void* placement,
+                 const glm::vec4& color);
+    /// Starts a new run of vertices when the kind of thing drawn changes.
+    void use(Batch batch);
+    struct Run {
+        Batch batch;
+        std::size_t first;
+    };
+
+    ShaderLibrary& shaders_;
+    FontAtlas font_;
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    GLuint vao_ = 0, vbo_ = 0;
+};
+
+}  // namespace sw::render

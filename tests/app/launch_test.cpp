@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/image.h"
+#include "support/run_game.h"
+
+namespace {
+
+TEST(Launch, WithoutADisplayTheWindowedGameSaysWhatToDo) {
+    const test::TempDir dir;
+    // No display at all: the game must not quietly draw into SDL's offscreen driver.
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    const test::GameRun run = test::runGame({"--no-sound", "--store", (dir / "prefs.db").string()});
+    if (display != nullptr)
+        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Xvfb"), std::string::npos) << run.err;
+}
+
+TEST(Launch, HeadlessScriptsTakeScreenshotsAndDumpMaterials) {
+    const test::TempDir dir;
+    const std::filesystem::path png = dir / "script.png";
+    const std::filesystem::path last = dir / "last.png";
+    const test::GameRun run =
+        test::runGame({"--headless", "--store", (dir / "prefs.db").string(), "--screenshot", last.string()},
+                      "frames 3\nscreenshot " + png.string() + "\ndump material No Such Material\n");
+    EXPECT_EQ(run.exitCode, 3) << "a missing material is a missing target";
+    std::string problem;
+    const auto image = sw::render::Image::readPng(png.string(), problem);
+    ASSERT_FALSE(image.empty()) << problem;
+    EXPECT_EQ(image.width(), 1280);
+    EXPECT_EQ(image.height(), 720);
+    EXPECT_TRUE(std::filesystem::exists(last)) << "--screenshot writes the last frame when the script ends";
+
+    const test::GameRun bad =
+        test::runGame({"--headless", "--store", (dir / "prefs.db").string()}, "screenshot\n");
+    EXPECT_EQ(bad.exitCode, 2) << "screenshot needs a file name";
+}
+
+}  // namespace

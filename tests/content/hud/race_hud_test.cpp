@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/scenes/build_list.h"
+#include "content/tracks/track_data.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/fields.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_control.h"
+#include "engine/ui/ui_system.h"
+#include "game/cameras/vehicle_camera.h"
+#include "game/race/ai_control.h"
+#include "game/race/game_ui.h"
+#include "support/test_world.h"
+#include "vehicle/vehicle_controller.h"
+
+namespace {
+
+// The game's own race scene, level 1, with its HUD.
+class RaceScene {
+  public:
+    explicit RaceScene(glm::ivec2 screen = {1920, 1080}) {
+        world.engine().graphics().setScreenSize(screen);
+        world.loadFrom(content::buildList(), 1);
+        world.frames(1);
+    }
+    game::GameUI& ui() { return *game::GameUI::manage; }
+    sw::SceneObject& object(const std::string& name) { return *world.scene().findAny(name); }
+    template <class T>
+    T& element(const std::string& name) {
+        return *object(name).get<T>();
+    }
+    std::optional<sw::ui::Placement> placed(const sw::ui::UiElement& e) {
+        return world.engine().ui().placementOf(e);
+    }
+    void touch(int id, glm::vec2 at, bool down) {
+        world.engine().queueInput([=](sw::Input& in) { down ? in.touchDown(id, at) : in.touchUp(id, at); });
+        world.frames(1);
+    }
+
+    test::TestWorld world;
+};
+
+TEST(RaceHud, EveryFieldOfTheRaceControllerIsWiredAndTheStarsAreTheLevels) {
+    RaceScene race;
+    sw::Fields fields;
+    race.ui().describe(fields);
+    for (const auto& [name, value] : fields.values().items()) {
+        EXPECT_FALSE(value.is_null()) << name << " is not wired";
+    }
+    std::string error;
+    const auto track = content::loadTrack(content::trackFolder() / "test_ring.track.json", error);
+    ASSERT_TRUE(track) << error;
+    const auto& stars = race.ui().panels.gameFinish.stars;
+    EXPECT_EQ(stars.Star1Time, track->stars[0]);
+    EXPECT_EQ(stars.Star2Time, track->stars[1]);
+    EXPECT_EQ(stars.Star3Time, track->stars[2]);
+    EXPECT_NE(race.ui().sounds.countDown, nullptr);
+    EXPECT_NE(race.ui().sounds.countStart, nullptr);
+    EXPECT_NE(race.ui().sounds.music->clip(), nullptr);
+}
+
+TEST(RaceHud, EveryHandlerOfTheRaceHasAControl) {
+    RaceScene race;
+    std::multiset<std::string> bound;
+    for (auto* control : race.world.scene().behavioursOf<sw::ui::UiControl>()) {
+        if (!control->handler().empty())
+            bound.insert(control->handler());
+    }
+    const std::multiset<std::string> expected{"PauseGame",    "CameraSwitch", "DisableAudio",
+                                              "DisableMusic", "ResumeGame",   "RestartGame",
+                                              "RestartGame",  "MainMenu",     "MainMenu"};
+    EXPECT_EQ(bound, expected) << "restart and menu sit on both the pause and the results panel";
+}
+
+// On every phone shape the game supports, the controls that show together lie on the screen and
+// never overlap, so a thumb always hits what it sees.
+TEST(RaceHud, ControlsFitTheScreenWithoutOverlapFrom4To3To21To9) {
+    const std::pair<glm::ivec2, const char*> screens[] = {
+        {{1920, 1080}, "16:9"}, {{2520, 1080}, "21:9"}, {{1440, 1080}, "4:3"}, {{1280, 720}, "16:9 small"}};
+    for (const auto& [size, shape] : screens) {
+        for (bool paused : {false, true}) {
+            SCOPED_TRACE(std::string(shape) + (paused ? ", paused" : ", driving"));
+            RaceScene race(size);
+            if (paused) {
+                race.ui().PauseGame();
+                race.world.frames(1);
+            }
+            std::vector<std::pair<std::string, sw::ui::Rect>> shown;
+            for (auto* control : race.world.scene().behavioursOf<sw::ui::UiControl>()) {
+                if (!control->visible())
+                    continue;
+                const auto p = race.placed(*control);
+                ASSERT_TRUE(p) << control->name();
+                shown.emplace_back(control->name(), p->bounds());
+            }
+            EXPECT_GE(shown.size(), paused ? 5u : 7u) << "pedals, steering and handbrake, pause and camera";
+            const glm::vec2 screen(size);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const auto& [name, r] = shown[i];
+                EXPECT_TRUE(r.min.x >= 0.0f && r.min.y >= 0.0f && r.max.x <= screen.x && r.max.y <= screen.y)
+                    << name << " leaves the screen";
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    const auto& [other, q] = shown[j];
+                    const bool overlap =
+                        r.min.x < q.max.x && q.min.x < r.max.x && r.min.y < q.max.y && q.min.y < r.max.y;
+                    EXPECT_FALSE(overlap) << name << " overlaps " << other;
+                }
+            }
+        }
+    }
+}
+
+TEST(RaceHud, HeldOnScreenButtonsDriveTheVehicle) {
+    using Touch = sw::PlayerControls::TouchButtons;
+    const std::pair<const char*, bool Touch::*> buttons[] = {{"Throttle", &Touch::throttle},
+                                                             {"Brake", &Touch::brake},
+                                                             {"Steer Left", &Touch::left},
+                                                             {"Steer Right", &Touch::right},
+                                                             {"Handbrake", &Touch::handbrake}};
+    RaceScene race;
+    sw::VehicleController& car = *game::AIControl::CurrentVehicle;
+    ASSERT_TRUE(race.object("Buttons UI").activeInHierarchy()) << "no saved control mode shows the buttons";
+    for (const auto& [name, held] : buttons) {
+        SCOPED_TRACE(name);
+        const glm::vec2 at = race.placed(race.element<sw::ui::Button>(name))->centre();
+        race.touch(3, at, true);
+        race.world.frames(2);
+        EXPECT_TRUE(car.touchButtons.*held);
+        int others = 0;
+        for (const auto& [n, h] : buttons)
+            others += (car.touchButtons.*h) ? 1 : 0;
+        EXPECT_EQ(others, 1) << "only the held button";
+        race.touch(3, at, false);
+        EXPECT_FALSE(car.touchButtons.*held);
+    }
+}
+
+TEST(RaceHud, TheCameraButtonStepsTheChaseCamerasView) {
+    RaceScene race;
+    ASSERT_NE(game::VehicleCamera::manage, nullptr);
+    const int before = game::VehicleCamera::manage->Switch;
+    const glm::vec2 at = race.placed(race.element<sw::ui::Button>("Camera"))->centre();
+    race.touch(4, at, true);
+    race.touch(4, at, false);
+    EXPECT_EQ(game::VehicleCamera::manage->Switch, before + 1);
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+#include "engine/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "support/test_world.h"
+
+namespace sw {
+namespace {
+
+// Writes down every trigger entry its object is told about, as "name/tag" of the other object.
+class EntryLog : public Behaviour {
+  public:
+    std::vector<std::string> entries;
+    [[nodiscard]] const char* typeName() const override { return "EntryLog"; }
+
+  private:
+    void onTriggerEnter(SceneObject& other) override { entries.push_back(other.name() + "/" + other.tag()); }
+};
+
+SceneObject* staticBox(Scene& scene, const std::string& name, glm::vec3 position, glm::vec3 size,
+                       bool trigger = false) {
+    SceneObject* o = scene.create(name);
+    o->transform().setPosition(position);
+    o->add<Collider>(Collider::Box{size}, trigger);
+    return o;
+}
+
+SceneObject* ball(Scene& scene, const std::string& name, glm::vec3 position, float radius = 0.5f) {
+    SceneObject* o = scene.create(name);
+    o->transform().setPosition(position);
+    o->add<Collider>(Collider::Sphere{radius});
+    o->add<RigidBody>(2.0f);
+    return o;
+}
+
+TEST(Physics, TriggerEntersOncePerEntryOnBothObjectsWithTheOthersTag) {
+    test::TestWorld world(0.02f);
+    SceneObject* gate = nullptr;
+    SceneObject* mover = nullptr;
+    world.load([&](Scene& s) {
+        s.physics().setGravity(glm::vec3(0.0f));
+        gate = staticBox(s, "Gate", {0, 0, 0}, {1, 4, 4}, true);
+        gate->setTag("Finish");
+        gate->add<EntryLog>();
+        mover = ball(s, "Car", {-5, 0, 0});
+        mover->setTag("Player");
+        mover->add<EntryLog>();
+    });
+    auto* body = mover->get<RigidBody>();
+    world.frames(1);
+    body->setVelocity({10, 0, 0});
+    world.advance(1.0f);  // through the gate: inside for several steps, one entry
+    EXPECT_GT(mover->transform().position().x, 2.0f);
+    EXPECT_EQ(gate->get<EntryLog>()->entries, std::vector<std::string>{"Car/Player"});
+    EXPECT_EQ(mover->get<EntryLog>()->entries, std::vector<std::string>{"Gate/Finish"});
+
+    body->setVelocity({-10, 0, 0});  // back through: a second entry
+    world.advance(1.0f);
+    EXPECT_EQ(gate->get<EntryLog>()->entries.size(), 2u);
+    EXPECT_EQ(mover->get<EntryLog>()->entries.size(), 2u);
+
+    // Resting inside a trigger that is switched off and on again counts as entering again.
+    body->place({0, 0, 0}, glm::quat(1, 0, 0, 0));
+    body->setVelocity({0, 0, 0});
+    world.frames(3);
+    ASSERT_EQ(gate->get<EntryLog>()->entries.size(), 3u);
+    gate->setActive(false);
+    world.frames(3);
+    gate->setActive(true);
+    world.frames(3);
+    EXPECT_EQ(gate->get<EntryLog>()->entries.size(), 4u);
+}
+
+TEST(Physics, RayCastsRespectLayerMasksTriggersAndTheIgnoredBody) {
+    test::TestWorld world(0.02f);
+    SceneObject* near2 = nullptr;
+    SceneObject* trigger = nullptr;
+    SceneObject* mid5 = nullptr;
+    SceneObject* far0 = nullptr;
+    SceneObject* body = nullptr;
+    world.load([&](Scene& s) {
+        s.physics().setGravity(glm::vec3(0.0f));
+        body = ball(s, "Self", {0, 0, 1});
+        trigger = staticBox(s, "Zone", {0, 0, 3}, {2, 2, 0.2f}, true);
+        near2 = staticBox(s, "Glass", {0, 0, 5}, {2, 2, 0.2f});
+        near2->setLayer(PhysicsWorld::kIgnoreRaycastLayer);
+        mid5 = staticBox(s, "Wall", {0, 0, 10}, {2, 2, 0.2f});
+        mid5->setLayer(5);
+        far0 = staticBox(s, "Hill", {0, 0, 20}, {2, 2, 0.2f});
+    });
+    PhysicsWorld& physics = world.scene().physics();
+    const RigidBody* self = body->get<RigidBody>();
+    struct Case {
+        const char* what;
+        PhysicsWorld::RayQuery query;
+        float reach;
+        SceneObject* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {"default mask: the own body is hit first", {}, 100, body, 0.5f},
+        {"ignoring the own body, triggers and layer 2 are passed",
+         {PhysicsWorld::kDefaultRaycastLayers, self},
+         100,
+         mid5,
+         9.9f},
+        {"all layers reach the layer-2 wall", {PhysicsWorld::kAllLayers, self}, 100, near2, 4.9f},
+        {"triggers only when asked", {PhysicsWorld::kAllLayers, self, true}, 100, trigger, 2.9f},
+        {"layer 0 only skips layer 5", {PhysicsWorld::layerBit(0), self}, 100, far0, 19.9f},
+        {"nothing within reach", {PhysicsWorld::kDefaultRaycastLayers, self}, 9.0f, nullptr, 0},
+        {"empty mask hits nothing", {0u, nullptr}, 100, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hit = physics.rayCast({0, 0, 0}, {0, 0, 1}, c.reach, c.query);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object, c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+        EXPECT_EQ(hit->body != nullptr, c.expected == body);
+    }
+
+    // Rays that are not numbers, or have no direction, hit nothing.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(physics.rayCast({nan, 0, 0}, {0, 0, 1}, 100).has_value());
+    EXPECT_FALSE(physics.rayCast({0, 0, 0}, {0, 0, 0}, 100).has_value());
+    EXPECT_FALSE(physics.rayCast({0, 0, 0}, {0, 0, 1}, nan).has_value());
+
+    // A static collider moved by game code is found at its new place after the next step; an
+    // inactive one is not found at all.
+    far0->transform().setPosition({0, 0, 30});
+    mid5->setActive(false);
+    world.frames(2);
+    const auto moved =
+        physics.rayCast({0, 0, 0}, {0, 0, 1}, 100, {PhysicsWorld::kDefaultRaycastLayers, self});
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->object, far0);
+    EXPECT_NEAR(moved->distance, 29.9f, 1e-3f);
+}
+
+TEST(Physics, RayCastsFindTheFacesOfATriangleMesh) {
+    // A 20 m square of 2 m tiles rising 1 m per 10 m along +Z, under a moved and scaled object.
+    auto ramp = std::make_shared<TriangleMesh>();
+    for (int z = 0; z <= 10; ++z) {
+        for (int x = 0; x <= 10; ++x)
+            ramp->vertices.push_back({x * 2.0f - 10.0f, z * 0.2f, z * 2.0f});
+    }
+    for (std::uint32_t z = 0; z < 10; ++z) {
+        for (std::uint32_t x = 0; x < 10; ++x) {
+            const std::uint32_t a = z * 11 + x;
+            ramp->indices.insert(ramp->indices.end(), {a, a + 11, a + 1, a + 1, a + 11, a + 12});
+        }
+    }
+    test::TestWorld world(0.02f);
+    SceneObject* road = nullptr;
+    world.load([&](Scene& s) {
+        road = s.create("Road");
+        road->transform().setPosition({100, 5, 0});
+        road->transform().setLocalScale({1, 2, 1});  // twice as steep
+        road->add<Collider>(Collider::Mesh{ramp});
+    });
+    PhysicsWorld& physics = world.scene().physics();
+    for (const float z : {1.0f, 7.3f, 15.0f}) {
+        SCOPED_TRACE(z);
+        const auto down = physics.rayCast({103, 50, z}, {0, -1, 0}, 100);
+        ASSERT_TRUE(down.has_value());
+        EXPECT_EQ(down->object, road);
+        EXPECT_NEAR(down->point.y, 5.0f + 0.2f * z, 1e-3f);
+        const glm::vec3 expected = glm::normalize(glm::vec3(0, 1, -0.2f));
+        EXPECT_NEAR(glm::dot(down->normal, expected), 1.0f, 1e-4f);
+        // From below the normal faces the other way: the side the ray came from.
+        const auto up = physics.rayCast({103, -50, z}, {0, 1, 0}, 100);
+        ASSERT_TRUE(up.has_value());
+        EXPECT_NEAR(glm::dot(up->normal, expected), -1.0f, 1e-4f);
+    }
+    EXPECT_FALSE(physics.rayCast({130, 50, 5}, {0, -1, 0}, 100).has_value()) << "beside the mesh";
+
+    // A mesh with a bad index is left out, with a message naming the object.
+    auto broken = std::make_shared<TriangleMesh>(*ramp);
+    broken->indices[7] = 999;
+    log::Capture capture;
+    SceneObject* bad = world.scene().create("Broken");
+    bad->add<Collider>(Collider::Mesh{broken});
+    world.frames(1);
+    EXPECT_NE(capture.text().find("\"Broken\": index 7 points past the 121 vertices"), std::string::npos)
+        << capture.text();
+}
+
+TEST(Physics, SleepStopsABodyUntilItIsPlaced) {
+    test::TestWorld world(0.02f);
+    SceneObject* o = nullptr;
+    world.load([&](Scene& s) { o = ball(s, "Ball", {0, 10, 0}); });
+    auto* body = o->get<RigidBody>();
+    world.advance(0.5f);
+    ASSERT_LT(body->velocity().y, -3.0f);
+
+    body->sleep();
+    const glm::vec3 asleepAt = body->position();
+    EXPECT_TRUE(body->isSleeping());
+    EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+    world.advance(0.5f);
+    EXPECT_TRUE(body->isSleeping());
+    EXPECT_EQ(body->position(), asleepAt);
+    EXPECT_EQ(o->transform().position(), asleepAt);
+
+    // Placing keeps it still, turned as asked, and lets it fall from there.
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    body->place({3, 20, 0}, turned);
+    EXPECT_FALSE(body->isSleeping());
+    EXPECT_EQ(o->transform().position(), glm::vec3(3, 20, 0));
+    world.frames(1);
+    EXPECT_LT(body->position().y, 20.0f);
+    EXPECT_NEAR(body->position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(body->rotation(), turned)), 1.0f, 1e-4f);
+
+    // Game code that sets the transform moves the body too.
+    o->transform().setPosition({-4, 30, 0});
+    world.frames(1);
+    EXPECT_NEAR(body->position().x, -4.0f, 1e-4f);
+    EXPECT_LT(body->position().y, 30.0f);
+    EXPECT_GT(body->position().y, 29.0f);
+
+    // Not a number is never taken in.
+    const float inf = std::numeric_limits<float>::infinity();
+    body->setVelocity({inf, 0, 0});
+    body->applyImpulse({std::nanf(""), 0, 0}, body->position());
+    body->place({inf, 0, 0}, glm::quat(1, 0, 0, 0));
+    world.frames(1);
+    EXPECT_TRUE(std::isfinite(body->position().x));
+    EXPECT_NEAR(body->velocity().x, 0.0f, 1e-4f);
+}
+
+TEST(Physics, BodiesRestOnStaticGroundAndReportContactsThatBegin) {
+    test::TestWorld world;
+    SceneObject* o = nullptr;
+    SceneObject* ground = nullptr;
+    world.load([&](Scene& s) {
+        ground = staticBox(s, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+        o = ball(s, "Ball", {0, 2, 0});
+    });
+    std::vector<RigidBody::Collision> hits;
+    o->get<RigidBody>()->onCollision = [&](const RigidBody::Collision& c) { hits.push_back(c); };
+    world.advance(2.0f);
+    EXPECT_NEAR(o->transform().position().y, 0.5f, 0.02f);
+    ASSERT_EQ(hits.size(), 1u);  // one landing, however long it rests
+    EXPECT_EQ(hits[0].other, ground);
+    EXPECT_GT(hits[0].impulse, 2.0f * 5.0f);  // about m·√(2gh) = 2 kg · 5.4 m/s
+    EXPECT_NEAR(hits[0].normal.y, 1.0f, 1e-3f);
+}
+
+TEST(Physics, InterpolatedBodiesTrailTheSimulationByTheUnrunPartOfAStep) {
+    for (const bool interpolate : {false, true}) {
+        SCOPED_TRACE(interpolate ? "interpolated" : "not interpolated");
+        test::TestWorld world(1.0f / 60.0f);
+        SceneObject* o = nullptr;
+        world.load([&](Scene& s) {
+            s.physics().setGravity(glm::vec3(0.0f));
+            o = ball(s, "Ball", {0, 0, 0});
+            o->get<RigidBody>()->interpolate = interpolate;
+            o->get<RigidBody>()->linearDamping = 0.0f;
+        });
+        world.frames(1);  // less than a step: the velocity below acts from the first step on
+        o->get<RigidBody>()->setVelocity({1, 0, 0});
+        for (int frame = 0; frame < 12; ++frame) {
+            world.frames(1);
+            const float simulated = o->get<RigidBody>()->position().x;
+            const float shown = o->transform().position().x;
+            if (!interpolate) {
+                EXPECT_FLOAT_EQ(shown, simulated);
+                continue;
+            }
+            // One step behind the clock: between the last two simulated poses.
+            const float now = static_cast<float>(world.time().time());
+            EXPECT_NEAR(shown, std::max(0.0f, now - 0.02f), 2e-4f);
+            EXPECT_LE(shown, simulated + 1e-6f);
+            EXPECT_GE(shown, simulated - 0.02f - 1e-6f);
+        }
+    }
+}
+
+TEST(Physics, BodiesLeaveTheWorldWithTheirObjects) {
+    test::TestWorld world(0.02f);
+    SceneObject* a = nullptr;
+    SceneObject* b = nullptr;
+    SceneObject* pad = nullptr;
+    world.load([&](Scene& s) {
+        staticBox(s, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+        pad = staticBox(s, "Pad", {5, 0, 0}, {1, 1, 1}, true);
+        a = ball(s, "A", {0, 1, 0});
+        b = ball(s, "B", {2, 1, 0});
+    });
+    world.frames(2);
+    PhysicsWorld& physics = world.scene().physics();
+    EXPECT_EQ(physics.bodyCount(), 2);
+    EXPECT_EQ(physics.colliderCount(), 2);
+    world.scene().destroy(a);
+    world.scene().destroy(pad);
+    b->setActive(false);
+    world.frames(2);
+    EXPECT_EQ(physics.bodyCount(), 0);
+    EXPECT_EQ(physics.colliderCount(), 1);
+    const glm::vec3 parked = b->transform().position();
+    b->setActive(true);
+    world.frames(2);
+    EXPECT_EQ(physics.bodyCount(), 1);
+    EXPECT_NEAR(glm::length(b->transform().position() - parked), 0.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/gl_window.h"
+#include "engine/render/shader_catalog.h"
+#include "engine/render/shader_library.h"
+#include "engine/render/shader_sources.h"
+
+namespace {
+
+// Every program, and every keyword combination of the car paint, builds both as desktop GLSL 3.30
+// and as GLSL ES 3.00 (what phones compile), on Mesa's software renderer.
+TEST(ShaderVariants, EveryProgramAndPaintVariantBuildsOnDesktopAndPhoneProfiles) {
+    for (bool es : {false, true}) {
+        SCOPED_TRACE(es ? "GLSL ES 3.00" : "GLSL 3.30 core");
+        sw::GlWindow window;
+        sw::GlWindow::Options o;
+        o.offscreen = true;
+        o.es = es;
+        o.width = 64;
+        o.height = 64;
+        std::string problem;
+        ASSERT_TRUE(window.open(o, problem)) << problem;
+        sw::render::ShaderLibrary library(es);
+        for (const std::string& name : sw::render::shaders::names()) {
+            EXPECT_EQ(library.check(name, {}), "") << name;
+        }
+        for (const char* batch : {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED", "UI_ICON"}) {
+            EXPECT_EQ(library.check("ui", {batch}), "") << batch;
+        }
+        for (const char* program : {"standard", "unlit"})
+            EXPECT_EQ(library.check(program, {"VERTEX_LIT"}), "") << program;
+        const auto& keywords = sw::render::ShaderCatalog::find("CarPaint")->keywords;
+        for (unsigned mask = 0; mask < (1u << keywords.size()); ++mask) {
+            std::vector<std::string> on;
+            for (std::size_t k = 0; k < keywords.size(); ++k) {
+                if (mask & (1u << k))
+                    on.push_back(keywords[k]);
+            }
+            EXPECT_EQ(library.check("carpaint", on), "") << "variant " << mask;
+        }
+    }
+}
+
+}  // namespace
