@@ -148,7 +148,9 @@ void buildTouchPanels(Kit& kit, SceneObject* canvas, SceneObject* driving, game:
 
 void buildGauges(Kit& kit, SceneObject* driving, game::GameUI& ui) {
     auto& car = ui.carUI;
-    sw::ui::Image* dial = kit.image("Tachometer", driving, kBottom, {0.0f, 70.0f}, {300.0f, 300.0f},
+    // Right of centre, between the car and the pedals, so that it never hides the car.
+    constexpr float kGaugeX = 290.0f;
+    sw::ui::Image* dial = kit.image("Tachometer", driving, kBottom, {kGaugeX, 70.0f}, {280.0f, 280.0f},
                                     vec4(0.1f, 0.1f, 0.12f, 0.75f), "circle");
     // Pivot at its foot, so it turns about the dial's centre.
     SceneObject* needle = kit.node("Tachometer Needle", &dial->object(), kCentre, {}, {12.0f, 135.0f});
@@ -159,9 +161,9 @@ void buildGauges(Kit& kit, SceneObject* driving, game::GameUI& ui) {
     car.speedText = kit.text("Speed", &dial->object(), kBottom, {0.0f, 20.0f}, {200.0f, 60.0f}, "0", 48,
                              Text::Alignment::Center);
     // The bar is stretched along x from its left end: the nitro reserve.
-    kit.image("Shift Bar Back", driving, kBottom, {0.0f, 30.0f}, {300.0f, 24.0f},
+    kit.image("Shift Bar Back", driving, kBottom, {kGaugeX, 30.0f}, {280.0f, 24.0f},
               vec4(1.0f, 1.0f, 1.0f, 0.2f));
-    SceneObject* bar = kit.node("Shift Bar", driving, kBottom, {-150.0f, 30.0f}, {300.0f, 24.0f});
+    SceneObject* bar = kit.node("Shift Bar", driving, kBottom, {kGaugeX - 140.0f, 30.0f}, {280.0f, 24.0f});
     bar->get<sw::ui::RectTransform>()->setPivot({0.0f, 0.0f});
     car.barShiftGUI = bar->add<sw::ui::Image>(vec4(0.2f, 0.7f, 1.0f, 1.0f));
 }

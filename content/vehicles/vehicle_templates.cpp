@@ -60,9 +60,10 @@ sw::Template raceTemplate(int index, sw::VehicleSettings settings) {
             if (p.y > 2.0f) view->transform().setLocalEulerAngles({12.0f, 0.0f, 0.0f});
             car->cameraView.switchViewPoints.push_back(view);
         }
-        car->cameraView.distance = 4.2f + len * 0.35f;
-        car->cameraView.height = 1.25f;
-        car->cameraView.angle = 12.0f;
+        // Far and high enough that the car sits above the gauges and the road ahead shows.
+        car->cameraView.distance = 5.5f + len * 0.4f;
+        car->cameraView.height = 1.6f;
+        car->cameraView.angle = 14.0f;
 
         car->raceLink = []() -> sw::RaceLink* { return game::GameUI::manage; };
         car->haptics = scene.engine().backend().haptics();
