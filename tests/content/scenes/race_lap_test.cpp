@@ -10,6 +10,8 @@
 #include "game/race/ai_path.h"
 #include "game/race/ai_vehicle.h"
 #include "game/race/game_ui.h"
+#include "game/race/node_chain_overlay.h"
+#include "vehicle/vehicle_presets.h"
 #include "support/test_world.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -58,6 +60,46 @@ TEST(RaceLap, TheAutopilotPassesEveryNodeInOrderAndFinishes) {
     for (int i = 0; i < nodeCount; ++i) EXPECT_EQ(visited[static_cast<std::size_t>(i)], std::to_string(i + 1));
     EXPECT_FALSE(game::GameUI::manage->carWrongWay);
     EXPECT_EQ(car->mode, sw::VehicleMode::AICar) << "after the finish the car drives itself";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RaceSetUp, AStoredVehicleIndexOutsideTheListFallsBackToTheFirstCar) {
+    for (const int stored : {0, 2, 7, -1}) {
+        SCOPED_TRACE(stored);
+        test::TestWorld world;
+        world.store().writeInt("CurrentVehicle", stored);
+        world.loadFrom(content::buildList(), 1);
+        world.frames(1);
+        sw::VehicleController* car = game::AIControl::CurrentVehicle;
+        ASSERT_NE(car, nullptr);
+        const auto& names = sw::presets::all();
+        const int expected = stored == 2 ? 2 : 0;
+        EXPECT_EQ(car->settings().name, names[static_cast<std::size_t>(expected)].name);
+        auto* driver = car->object().get<game::AIVehicle>();
+        EXPECT_EQ(driver->currentNode, game::AIControl::manage->firstAINode) << "the lap begins at node 1";
+    }
+}
+
+TEST(RaceSetUp, TheNodeChainOverlayShowsEveryNodeAndTheBrakingOnesApart) {
+    test::TestWorld world;
+    world.loadFrom(content::buildList(), 1);
+    auto* overlay = world.scene().findAny("Path")->get<game::NodeChainOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->shown());
+    world.engine().queueInput([](sw::Input& in) { in.setKey(sw::Key::F3, true); });
+    world.frames(1);
+    EXPECT_TRUE(overlay->shown());
+    const sw::SceneObject* parts = world.scene().findAny("Node Chain Overlay");
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(parts->children().size(), 3u);
+    world.engine().queueInput([](sw::Input& in) { in.setKey(sw::Key::F3, false); });
+    world.frames(1);
+    world.engine().queueInput([](sw::Input& in) { in.setKey(sw::Key::F3, true); });
+    world.frames(1);
+    EXPECT_FALSE(overlay->shown());
 }
 
 }  // namespace
