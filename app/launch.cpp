@@ -164,7 +164,8 @@ int launch(const LaunchOptions& options) {
         o.sound = !options.noSound && !bench;
         // Benchmarks measure the renderer, not the display's refresh rate.
         o.window.vsync = !bench;
-        if (bench) o.frameCap = 0;
+        if (bench)
+            o.frameCap = 0;
         // A benchmark without a display still measures, offscreen.
         if (bench && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
             o.window.offscreen = true;

@@ -248,7 +248,8 @@ void SdlBackend::render(Engine& engine) {
     window_.swap();
     if (options_.frameCap > 0 && !window_.vsync()) {
         const auto due = frameStart_ + std::chrono::microseconds(1000000 / options_.frameCap);
-        if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+        if (std::chrono::steady_clock::now() < due)
+            std::this_thread::sleep_until(due);
     }
 }
 

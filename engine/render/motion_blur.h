@@ -14,6 +14,8 @@ class MotionBlur : public Behaviour {
     float blurAmount = 0.0f;  ///< 0 … 1
     /// Screen-space streak length in fractions of the screen at amount 1, 0 … 0.2.
     float maxStreak = 0.06f;
+    /// What is nearer than this stays sharp (m): the followed car moves with the camera.
+    float sharpDistance = 8.0f;
 };
 
 }  // namespace sw::render

@@ -628,9 +628,12 @@ void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const 
     stage("sky");
     drawSkidMarks(scene, viewProj, eye, env, light);
     if (!blended_.empty()) {
+        // See-through things (a faded obstacle) neither hide what lies behind them nor the smoke.
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
         drawItems(blended_, viewProj, eye, env, light, true);
+        glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
     stage("blended");
@@ -748,13 +751,24 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
     const GLuint depthTexture = source->depth();
     RenderTarget* spare[2] = {&ping_, &pong_};
     int next = 0;
+    // The last screen effect draws straight onto the screen (scaling up on the way), so the
+    // picture is not copied once more; the pause blur ends at half size and is copied up.
+    int passesLeft = (useDof ? 1 : 0) + (useMotion ? 1 : 0);
+    bool onScreen = false;
     auto pass = [&](const char* program, auto&& setup) {
         GlShader* s = shaders_.get(program);
+        --passesLeft;
         if (s == nullptr)
             return;
+        const bool last = passesLeft == 0 && !useBlur;
         RenderTarget& out = *spare[next];
-        out.ensure(px, RenderTarget::Kind::Color);
-        out.bind();
+        if (last) {
+            glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+            glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+        } else {
+            out.ensure(px, RenderTarget::Kind::Color);
+            out.bind();
+        }
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         s->use();
@@ -766,6 +780,7 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
         s->set("uSource", 0);
         setup(*s);
         fullscreen(*s);
+        onScreen = last;
         source = &out;
         next = 1 - next;
     };
@@ -785,6 +800,7 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
             s.set("uPrevViewProj", prev);
             s.set("uAmount", std::clamp(motion->blurAmount, 0.0f, 1.0f) * 2.0f);
             s.set("uMaxStreak", motion->maxStreak);
+            s.set("uSharpRange", glm::vec2(motion->sharpDistance, motion->sharpDistance * 2.5f));
         });
     }
     if (useBlur) {
@@ -817,12 +833,13 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
         }
     }
     stage("effects");
-    // Onto the screen, scaled up to the window's pixels.
+    // Onto the screen, scaled up to the window's pixels, unless the last effect did that.
     glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
     glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    if (GlShader* s = shaders_.get("blit")) {
+    GlShader* blit = onScreen ? nullptr : shaders_.get("blit");
+    if (GlShader* s = blit) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, source->color());
         s->use();

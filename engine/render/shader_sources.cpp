@@ -5,8 +5,12 @@
 namespace sw::render::shaders {
 namespace {
 
-// Lit surfaces: instanced model matrices in attributes 4 … 7.
+// Lit surfaces: instanced model matrices in attributes 4 … 7. VERTEX_LIT lights big surfaces per
+// corner; LIGHT_ONLY does the same for surfaces whose colour is made per pixel (the road).
 const char* kWorldVertex = R"(
+#if defined(LIGHT_ONLY) && !defined(VERTEX_LIT)
+#define VERTEX_LIT 1
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -31,9 +35,12 @@ uniform vec3 uGround;
 uniform float uAmbient;
 uniform vec3 uCameraPos;
 uniform float uFogDensity;
-out float vDiffuse;  // sunlight on the surface, before shadowing
-out vec3 vAmbient;
-out float vFog;      // share of the surface's own colour left by the fog
+uniform vec3 uSunColor;
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform float _Transparency;
+out vec4 vSunlit;    // rgb: the colour the sun gives the surface before shadowing; a: opacity
+out vec4 vSkylit;    // rgb: the colour from the sky's light and the emission; a: what the fog leaves
 #endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -49,10 +56,17 @@ void main() {
 #if defined(VERTEX_LIT)
     // Big surfaces (ground, road, walls) are lit per corner: they are flat, so this is exact
     // for the sun and the sky, and it keeps the many pixels they cover cheap.
-    vDiffuse = max(dot(vNormal, uSunDir), 0.0);
-    vAmbient = mix(uGround * 0.6, mix(uSkyHorizon, uSkyZenith, 0.5), vNormal.y * 0.5 + 0.5) * uAmbient;
+    // The whole colour is worked out here; the pixels only add the shadow and the fog.
+#if defined(LIGHT_ONLY)
+    vec4 albedo = vec4(1.0);
+#else
+    vec4 albedo = _Color * aColor;
+#endif
+    float diffuse = max(dot(vNormal, uSunDir), 0.0);
+    vec3 ambient = mix(uGround * 0.6, mix(uSkyHorizon, uSkyZenith, 0.5), vNormal.y * 0.5 + 0.5) * uAmbient;
     float fogDistance = length(world.xyz - uCameraPos) * uFogDensity;
-    vFog = exp(-fogDistance * fogDistance);
+    vSunlit = vec4(albedo.rgb * uSunColor * diffuse, albedo.a * clamp(_Transparency, 0.0, 1.0));
+    vSkylit = vec4(albedo.rgb * ambient + _EmissionColor.rgb, exp(-fogDistance * fogDistance));
 #endif
     gl_Position = uViewProj * world;
 }
@@ -127,23 +141,21 @@ uniform float _Glossiness;
 uniform float _Metallic;
 uniform float _Transparency;
 #if defined(VERTEX_LIT)
-in float vDiffuse;
-in vec3 vAmbient;
-in float vFog;
+in vec4 vSunlit;
+in vec4 vSkylit;
 #endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 albedo = _Color * vColor;
 #if defined(VERTEX_LIT)
-    vec3 c = albedo.rgb * (uSunColor * (vDiffuse * shadowAt(vLightPos)) + vAmbient) + _EmissionColor.rgb;
-    fragColor = vec4(mix(uFogColor, c, vFog), albedo.a * clamp(_Transparency, 0.0, 1.0));
-    return;
+    vec3 c = vSunlit.rgb * shadowAt(vLightPos) + vSkylit.rgb;
+    fragColor = vec4(mix(uFogColor, c, vSkylit.a), vSunlit.a);
 #else
+    vec4 albedo = _Color * vColor;
     vec3 n = normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0);
     vec3 v = normalize(uCameraPos - vWorldPos);
     vec3 c = shade(albedo.rgb, n, v, _Glossiness, _Metallic, shadowAt(vLightPos)) + _EmissionColor.rgb;
-#endif
     fragColor = vec4(applyFog(c, vWorldPos), albedo.a * clamp(_Transparency, 0.0, 1.0));
+#endif
 }
 )";
 
@@ -234,7 +246,7 @@ vec3 flakes(vec3 color) {
     vec3 tint = mix(vec3(1.0), base, clamp(_FlakesMetallic, 0.0, 1.0));
     float fade = 1.0 - smoothstep(_FlakesDistance * 0.5, max(_FlakesDistance, 0.01), length(uCameraPos - vWorldPos));
     // Each flake catches the light at its own angle: a sparkle toward the sun, a glimmer elsewhere.
-    vec3 flake = tint * (glint * uSunColor * shadow + (0.05 + 0.25 * h.y) * ambientLight(fn) + 0.1 * h.z * uSunColor * shadow);
+    vec3 flake = tint * (glint * uSunColor * shadow + 0.1 * h.y * ambientLight(fn) + 0.1 * h.z * uSunColor * shadow);
     return mix(color, color + flake, fade);
 }
 
@@ -264,7 +276,9 @@ vec3 decals(vec3 color) {
 }
 
 vec3 clearCoat(vec3 color) {
-    vec3 bump = (hash3(floor(vObjectPos * 90.0)) - 0.5) * _ClearCoatNormalScale * 0.4;
+    // Orange peel: a smooth ripple of the coat's surface, from the tiling noise.
+    float ripple = texture(uNoise, (vObjectPos.xz + vObjectPos.yy) * 6.0).r - 0.5;
+    vec3 bump = vec3(ripple, ripple * 0.5, -ripple) * _ClearCoatNormalScale * 0.5;
     vec3 n = normalize(N + bump);
     vec3 r = reflect(-V, n);
     vec3 env = mix(skyColor(r), mix(uSkyHorizon, uSkyZenith, 0.4), clamp(_ReflectionBlur, 0.0, 1.0));
@@ -330,9 +344,8 @@ uniform vec4 _Color;
 uniform vec4 _LineColor;
 uniform float _LineWidth;
 uniform float _Glossiness;
-in float vDiffuse;
-in vec3 vAmbient;
-in float vFog;
+in vec4 vSunlit;
+in vec4 vSkylit;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float grain = texture(uNoise, vWorldPos.xz * 0.45).r;
@@ -343,8 +356,8 @@ void main() {
     float dash = step(0.5, fract(vUv.y / 6.0));
     float centre = smoothstep(_LineWidth * 0.5 + w, _LineWidth * 0.5 - w, abs(u - 0.5)) * dash;
     albedo = mix(albedo, _LineColor.rgb, max(edge, centre));
-    vec3 c = albedo * (uSunColor * (vDiffuse * shadowAt(vLightPos)) + vAmbient);
-    fragColor = vec4(mix(uFogColor, c, vFog), 1.0);
+    vec3 c = albedo * (vSunlit.rgb * shadowAt(vLightPos) + vSkylit.rgb);
+    fragColor = vec4(mix(uFogColor, c, vSkylit.a), 1.0);
 }
 )";
 
@@ -554,6 +567,7 @@ uniform mat4 uInvViewProj;
 uniform mat4 uPrevViewProj;
 uniform float uAmount;
 uniform float uMaxStreak;
+uniform vec2 uSharpRange;  // metres: sharp nearer than x, fully streaked beyond y
 layout(location = 0) out vec4 fragColor;
 void main() {
     float depth = texture(uDepth, vUv).r;
@@ -561,7 +575,10 @@ void main() {
     world /= world.w;
     vec4 prev = uPrevViewProj * world;
     vec2 prevUv = prev.xy / prev.w * 0.5 + 0.5;
-    vec2 motion = (vUv - prevUv) * uAmount;
+    // The car a chase camera follows moves with the camera, not with the world: what is near
+    // stays sharp and the streaks grow with distance.
+    float near = smoothstep(uSharpRange.x, uSharpRange.y, prev.w);
+    vec2 motion = (vUv - prevUv) * uAmount * near;
     float len = length(motion);
     if (len > uMaxStreak) motion *= uMaxStreak / len;
     vec3 c = vec3(0.0);
@@ -805,7 +822,7 @@ const std::map<std::string, Program>& programs() {
         {"standard", {kWorldVertex, kStandardFragment, true}},
         {"rim", {kWorldVertex, kRimFragment, true}},
         {"carpaint", {kWorldVertex, kCarPaintFragment, true}},
-        {"road", {kWorldVertex, kRoadFragment, true, "VERTEX_LIT"}},
+        {"road", {kWorldVertex, kRoadFragment, true, "LIGHT_ONLY"}},
         {"unlit", {kWorldVertex, kUnlitFragment, true}},
         {"shadow", {kShadowVertex, kShadowFragment, false}},
         {"sky", {kSkyVertex, kSkyFragment, false}},

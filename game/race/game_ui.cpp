@@ -138,8 +138,18 @@ void GameUI::onDestroy() {
 void GameUI::update() {
     // Switching away from the game pauses it, as the pause button would; after the finish that
     // button is gone with the driving panel, and the results must stay on show.
-    if (engine().input().focusLost() && !gamePaused && !gameFinished)
-        PauseGame();
+    const sw::Input& input = engine().input();
+    if (input.focusLost() && !gamePaused && !gameFinished) PauseGame();
+    // A desktop player's pause button: Escape (or a controller's start button) pauses and resumes.
+    const bool pauseKey = input.keyPressed(sw::Key::Escape) || (input.pad().pause && !padPauseHeld_);
+    padPauseHeld_ = input.pad().pause;
+    if (pauseKey && !gameFinished) {
+        if (gamePaused) {
+            ResumeGame();
+        } else {
+            PauseGame();
+        }
+    }
 
     // Runs also while paused: with the time scale at 0 every timer below stands still.
     const float dt = engine().time().deltaTime();

@@ -211,6 +211,7 @@ class GameUI : public sw::Behaviour, public sw::RaceLink {
     std::int32_t startCont = 3;            ///< countdown number
     bool resultsDone_ = false;             ///< stands in for the results panel when none is wired
     SceneTransition transition_;
+    bool padPauseHeld_ = false;
 };
 
 }  // namespace game

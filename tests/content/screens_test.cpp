@@ -27,4 +27,23 @@ TEST(Screens, RaceDuringTheCountdown) {
     EXPECT_LT(road.z, sky.z) << "the road below is darker than the sky";
 }
 
+TEST(Screens, MainMenu) {
+    const sw::render::Image img = test::shootGame("menu", "frames 30");
+    ASSERT_FALSE(img.empty());
+    EXPECT_GT(test::colourSpread(img), 0.1f) << "the menu's car and panels, not a blank screen";
+}
+
+TEST(Screens, PaintShopShowsThePreviewedPaint) {
+    const std::string open =
+        "frames 5\ntap @CurrentPanel(1)\nframes 10\ntap @CustomizeVehicle\nframes 10\n"
+        "tap @OpenPaintShop\nframes 10\n";
+    const sw::render::Image first = test::shootGame("garage-paint-1", open + "tap @renk1\nframes 10");
+    const sw::render::Image fifth = test::shootGame("garage-paint-5", open + "tap @renk5\nframes 10");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(fifth.empty());
+    // The car stands in the middle of the screen, above the swatches.
+    const glm::vec3 a = mean(first, 560, 280, 720, 380), b = mean(fifth, 560, 280, 720, 380);
+    EXPECT_GT(glm::length(a - b), 0.1f) << "another paint, another car";
+}
+
 }  // namespace

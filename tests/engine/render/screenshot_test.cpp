@@ -132,16 +132,26 @@ TEST_F(Screenshot, EveryPaintLayerChangesThePicture) {
         EXPECT_GT(difference(carRegion(shoot(c.file)), plain), 0.03f);
         m.disableKeyword(c.keyword);
     }
-    // Layering: decals over or under the flakes, reflection over or under the top layer.
-    m.enableKeyword("FLAKES");
+    // Layering. The clear coat over the decals, or under them (the decals then show no reflection).
     m.enableKeyword("DECALS");
     m.enableKeyword("REF");
-    m.setFloat("_FlakesQuantity", 1.0f);
-    const auto over = carRegion(shoot("paint-all-over"));
-    m.enableKeyword("DECALS_Under");
+    m.setFloat("_ReflectionIntensity", 1.0f);
+    const auto coatOver = carRegion(shoot("paint-coat-over-decals"));
     m.enableKeyword("REF_Under");
-    const auto under = carRegion(shoot("paint-all-under"));
-    EXPECT_GT(difference(over, under), 0.01f);
+    const auto coatUnder = carRegion(shoot("paint-coat-under-decals"));
+    EXPECT_GT(difference(coatOver, coatUnder), 0.01f) << "REF_Under";
+    // Flakes over the decals, or the decals over the flakes (DECALS_Under puts them beneath).
+    m.disableKeyword("REF");
+    m.disableKeyword("REF_Under");
+    m.enableKeyword("FLAKES");
+    m.setFloat("_FlakesQuantity", 1.0f);
+    m.setFloat("_FlakesSize", 1.0f);
+    m.setFloat("_FlakesColorOverride", 1.0f);  // flakes of the secondary colour, to be seen on the decals
+    m.setColor("_SecondaryPaint", {0.1f, 0.9f, 0.2f, 1});
+    const auto decalsOver = carRegion(shoot("paint-decals-over-flakes"));
+    m.enableKeyword("DECALS_Under");
+    const auto decalsUnder = carRegion(shoot("paint-decals-under-flakes"));
+    EXPECT_GT(difference(decalsOver, decalsUnder), 0.003f) << "DECALS_Under";
 }
 
 TEST_F(Screenshot, SmokeBehindTheCarTakesTheSmokeColour) {
