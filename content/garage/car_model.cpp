@@ -1,5 +1,6 @@
 #include "content/garage/car_model.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/vehicles/vehicle_templates.h"
@@ -23,6 +24,14 @@ struct WheelStyle {
 constexpr WheelStyle kWheelStyles[kWheelSets] = {{5, 0.24f}, {3, 0.24f},  {6, 0.26f},
                                                  {8, 0.25f}, {10, 0.27f}, {4, 0.30f}};
 
+constexpr float kNarrowestTyre = [] {  // m
+    float w = kWheelStyles[0].tyreWidth;
+    for (const WheelStyle& style : kWheelStyles)
+        w = std::min(w, style.tyreWidth);
+    return w;
+}();
+constexpr float kTyreShowing = 0.1f;  ///< m of tyre outside the body's widest point
+
 sw::render::Material& material(sw::Engine& engine, const std::string& name, const char* shader,
                                const glm::vec4& color) {
     // Materials are app-wide: the first scene to ask makes one; what the garage changed stays.
@@ -38,7 +47,6 @@ sw::render::Material& material(sw::Engine& engine, const std::string& name, cons
 CarLook carLook(int index, const sw::VehicleSettings& s) {
     CarLook look;
     look.shape.length = s.body.size.z;
-    look.shape.width = s.body.size.x;
     switch (index) {
         case 0:  // the hatchback: short, tall roof, upright tail
             look.shape.roofHeight = 1.42f;
@@ -61,6 +69,10 @@ CarLook carLook(int index, const sw::VehicleSettings& s) {
             look.paint = {0.95f, 0.75f, 0.1f, 1.0f};
             break;
     }
+    // The tyres have to stand proud of the body: with the body as wide as the collision box they
+    // sat inside its flanks, and the chase camera, looking over the tail, never saw them.
+    const float track = std::min(s.front.halfTrack, s.rear.halfTrack);
+    look.shape.width = std::min(s.body.size.x, 2.0f * (track + kNarrowestTyre * 0.5f - kTyreShowing));
     look.shape.wheelRadius = s.front.wheelRadius;
     look.shape.wheelbase = s.front.position - s.rear.position;
     return look;

@@ -2,16 +2,24 @@
 
 #include "content/garage/car_model.h"
 #include "content/garage/garage_paints.h"
+#include "content/vehicles/vehicle_effects.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/engine_sound.h"
 #include "engine/core/backend.h"
 #include "engine/core/engine.h"
+#include "engine/render/material_library.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/skid_marks.h"
 #include "engine/store/store.h"
 #include "game/garage/araba_renk_giydir.h"
 #include "game/garage/teker_giris.h"
-#include "game/race/ai_vehicle.h"
 #include "game/race/ai_control.h"
+#include "game/race/ai_vehicle.h"
 #include "game/race/game_ui.h"
 #include "game/race/vehicle_prefs.h"
+#include "game/state/color_prefs.h"
+#include "game/state/pref_keys.h"
 #include "vehicle/vehicle_builder.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/vehicle_presets.h"
@@ -23,7 +31,8 @@ const char* const kWheelLetters[kCarWheels] = {"A", "B", "C", "D"};
 
 // The look, and what the garage chose: the worn paint goes on the body and the fitted wheel set
 // is shown, both when the car starts.
-void dress(sw::SceneObject& root, int index, const sw::VehicleSettings& settings, sw::VehicleController& car) {
+void dress(sw::SceneObject& root, int index, const sw::VehicleSettings& settings,
+           sw::VehicleController& car) {
     const CarModel model = buildCarModel(root, index, settings, car.wheelVisuals, [](int set, int wheel) {
         return "teker" + std::to_string(set) + kWheelLetters[wheel];
     });
@@ -34,6 +43,54 @@ void dress(sw::SceneObject& root, int index, const sw::VehicleSettings& settings
 
     auto* wheels = root.add<game::tekerGiris>();
     wheels->teker = model.wheelSets;
+}
+
+// The car's tyre smoke wears the app-wide material the garage colours. A race started before the
+// garage ever ran finds no such material yet: it is made here in the colour the player saved.
+sw::render::Material& smokeMaterial(sw::Engine& engine, int index) {
+    const std::string name = vehicleMaterialName(index, "Smoke");
+    if (sw::render::Material* known = engine.materials().find(name))
+        return *known;
+    sw::render::Material& m = engine.materials().obtain(name, "Particle");
+    const glm::vec4 saved = game::readColor(engine.store(), game::keys::vehicleSmokeColor(index));
+    if (saved != glm::vec4(0.0f))
+        m.setColor("_TintColor", saved);
+    return m;
+}
+
+// Smoke at each wheel, skid marks, and the engine and tyre sounds, fed by one VehicleEffects.
+void addEffects(sw::SceneObject& root, int index, sw::VehicleController& car) {
+    sw::Scene& scene = root.scene();
+    sw::Engine& engine = scene.engine();
+    auto* effects = root.add<VehicleEffects>();
+    effects->car = &car;
+
+    sw::render::Material& smoke = smokeMaterial(engine, index);
+    for (int i = 0; i < kCarWheels; ++i) {
+        auto* emitter =
+            scene.create(std::string("Smoke ") + kWheelLetters[i], &root)->add<sw::render::ParticleEmitter>();
+        emitter->material = &smoke;
+        // Thick, slow puffs that hang behind the car long enough to be seen from the chase view.
+        emitter->settings.lifetime = 1.8f;
+        emitter->settings.startSize = 0.6f;
+        emitter->settings.endSize = 3.2f;
+        emitter->settings.startSpeed = 1.2f;
+        emitter->settings.inheritVelocity = 0.15f;
+        emitter->settings.drag = 2.0f;
+        effects->smoke[static_cast<std::size_t>(i)] = emitter;
+    }
+
+    auto* marks = scene.create("Skid Marks", &root)->add<sw::render::SkidMarks>();
+    marks->material = &engine.materials().obtain("Skid Marks", "SkidMark");
+    effects->skidMarks = marks;
+
+    sw::SceneObject* sound = scene.create("Engine Sound", &root);
+    auto* engineSound = sound->add<sw::audio::EngineSound>();
+    engineSound->engineSource = scene.create("Engine", sound)->add<sw::audio::AudioSource>();
+    engineSound->squealSource = scene.create("Tyre Squeal", sound)->add<sw::audio::AudioSource>();
+    engineSound->settings.idleRpm = car.settings().engine.idleRpm;
+    engineSound->settings.maxRpm = car.settings().engine.redlineRpm;
+    effects->engineSound = engineSound;
 }
 
 sw::Template raceTemplate(int index, sw::VehicleSettings settings) {
@@ -50,14 +107,18 @@ sw::Template raceTemplate(int index, sw::VehicleSettings settings) {
 
         // Fixed views: bonnet, bumper, roof-top and a low side view.
         const float len = settings.body.size.z;
-        const glm::vec3 views[] = {{0.0f, 1.05f, len * 0.15f}, {0.0f, 0.45f, len * 0.52f}, {0.0f, 2.6f, -len * 0.9f},
+        const glm::vec3 views[] = {{0.0f, 1.05f, len * 0.15f},
+                                   {0.0f, 0.45f, len * 0.52f},
+                                   {0.0f, 2.6f, -len * 0.9f},
                                    {-2.6f, 0.7f, 0.4f}};
         int n = 1;
         for (const glm::vec3& p : views) {
             sw::SceneObject* view = scene.create("View " + std::to_string(n++), &root);
             view->transform().setLocalPosition(p);
-            if (p.x < 0.0f) view->transform().setLocalEulerAngles({5.0f, 75.0f, 0.0f});
-            if (p.y > 2.0f) view->transform().setLocalEulerAngles({12.0f, 0.0f, 0.0f});
+            if (p.x < 0.0f)
+                view->transform().setLocalEulerAngles({5.0f, 75.0f, 0.0f});
+            if (p.y > 2.0f)
+                view->transform().setLocalEulerAngles({12.0f, 0.0f, 0.0f});
             car->cameraView.switchViewPoints.push_back(view);
         }
         // Far and high enough that the car sits above the gauges and the road ahead shows.
@@ -69,10 +130,12 @@ sw::Template raceTemplate(int index, sw::VehicleSettings settings) {
         car->haptics = scene.engine().backend().haptics();
         sw::Engine& engine = scene.engine();
         car->controlPrefs = [&engine]() {
-            return game::vehiclePrefs(engine.store(), game::AIControl::manage ? game::AIControl::manage->controlMode
-                                                                             : sw::ControlMode::Simple);
+            return game::vehiclePrefs(engine.store(), game::AIControl::manage
+                                                          ? game::AIControl::manage->controlMode
+                                                          : sw::ControlMode::Simple);
         };
         dress(root, index, settings, *car);
+        addEffects(root, index, *car);
     };
 }
 
@@ -90,7 +153,8 @@ std::string vehicleMaterialName(int index, const char* part) {
 std::vector<sw::Template> raceVehicleTemplates() {
     std::vector<sw::Template> out;
     const auto settings = sw::presets::all();
-    for (std::size_t i = 0; i < settings.size(); ++i) out.push_back(raceTemplate(static_cast<int>(i), settings[i]));
+    for (std::size_t i = 0; i < settings.size(); ++i)
+        out.push_back(raceTemplate(static_cast<int>(i), settings[i]));
     return out;
 }
 

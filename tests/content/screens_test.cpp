@@ -1,9 +1,15 @@
 // Pictures of the game's screens, taken through the automation interface and checked for what a
-// person looking at them would expect. Each screen is one call of shootGame; the pictures stay in
-// $SIDEWAYS_SHOTS (or the test's temporary folder) for looking at.
+// person looking at them would expect. Each screen is one call of shootScreen (or shootGame); the
+// pictures stay in $SIDEWAYS_SHOTS (or the test's temporary folder) for looking at.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "support/game_shot.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -17,6 +23,40 @@ glm::vec3 mean(const sw::render::Image& img, int x0, int y0, int x1, int y1) {
     return n > 0 ? sum / static_cast<float>(n) : sum;
 }
 
+// The part of the pixels in a box that pass a test: text is too thin for a mean.
+template <typename Test>
+float share(const sw::render::Image& img, int x0, int y0, int x1, int y1, Test test) {
+    int hits = 0, n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x, ++n)
+            hits += test(glm::vec3(img.pixel(x, y))) ? 1 : 0;
+    }
+    return n > 0 ? static_cast<float>(hits) / static_cast<float>(n) : 0.0f;
+}
+
+// The UI's accent colours as drawn: the gold of the main buttons and the yellow of the drift ring.
+bool gold(glm::vec3 c) {
+    return c.x > 0.4f && c.y > 0.25f && c.y < c.x && c.z < 0.12f;
+}
+bool yellow(glm::vec3 c) {
+    return c.x > 0.85f && c.y > 0.6f && c.z < 0.35f;
+}
+bool red(glm::vec3 c) {
+    return c.x > 0.5f && c.y < 0.25f && c.z < 0.25f;
+}
+float brightness(glm::vec3 c) {
+    return (c.x + c.y + c.z) / 3.0f;
+}
+
+// From the menu to the showroom, as a player taps there.
+const std::string kShowroom = "frames 5\ntap @CurrentPanel(1)\nframes 10\n";
+
+// A slide a player provokes on the first long bend: the autopilot brings the car up to speed, then
+// a flick of the wheel with the handbrake, and the wheel let go so the tail stays out.
+const std::string kDrift =
+    "wait 4\nautopilot on\nwait 9\nautopilot off\nkey down up\nkey down right\nkey down space\n"
+    "wait 0.3\nkey up space\nwait 0.3\nkey up right\nwait 1.4\ndump race\ndump ui";
+
 TEST(Screens, RaceDuringTheCountdown) {
     const sw::render::Image img = test::shootGame("race-countdown", "wait 1.5", {"--scene", "1"});
     ASSERT_FALSE(img.empty());
@@ -25,12 +65,181 @@ TEST(Screens, RaceDuringTheCountdown) {
     EXPECT_GT(sky.z, sky.x + 0.1f) << "sky above the horizon";
     const glm::vec3 road = mean(img, 200, 680, 400, 715);
     EXPECT_LT(road.z, sky.z) << "the road below is darker than the sky";
+    EXPECT_FALSE(yellow(mean(img, 610, 80, 622, 94))) << "no drift yet: the ring is empty";
+}
+
+TEST(Screens, DriftLightsTheRing) {
+    const test::Shot shot = test::shootScreen("race-drift", kDrift, {"--scene", "1"});
+    const sw::render::Image& img = shot.image;
+    ASSERT_FALSE(img.empty());
+    const nlohmann::json race = shot.race();
+    ASSERT_TRUE(race.is_object());
+    ASSERT_GT(race.value("driftAmount", 0), 100) << "the slide is under way and scoring";
+    const nlohmann::json ring = shot.ui("Drift Ring", "image");
+    ASSERT_TRUE(ring.is_object());
+    EXPECT_TRUE(ring.value("visible", false));
+    EXPECT_EQ(ring.value("fill", 0.0), 1.0);
+    EXPECT_NE(shot.text("Drift Score"), "") << "the coins of the slide show inside the ring";
+    EXPECT_EQ(shot.text("Drift Score").find_first_not_of("0123456789"), std::string::npos);
+    // The ring sits at the top centre: its left and right sides drawn in yellow.
+    const glm::vec3 left = mean(img, 610, 80, 622, 94), right = mean(img, 718, 80, 730, 94);
+    EXPECT_TRUE(yellow(left)) << left.x << " " << left.y << " " << left.z;
+    EXPECT_TRUE(yellow(right)) << right.x << " " << right.y << " " << right.z;
+    EXPECT_FALSE(yellow(mean(img, 660, 40, 680, 60))) << "a ring, not a disc: inside it the sky shows";
+    EXPECT_TRUE(red(mean(img, 610, 470, 740, 510))) << "the car, sideways, in front of the camera";
+    // Tyre smoke trails from the rear wheels to the outside of the bend, over the dark road.
+    const glm::vec3 road = mean(img, 350, 450, 500, 520), smoke = mean(img, 1070, 600, 1140, 680);
+    EXPECT_GT(brightness(smoke), brightness(road) + 0.1f) << "a light cloud behind the car";
+    EXPECT_LT(std::max({smoke.x, smoke.y, smoke.z}) - std::min({smoke.x, smoke.y, smoke.z}), 0.12f)
+        << "grey smoke, not a coloured part of the scene";
+}
+
+TEST(Screens, PausePanelStopsTheRaceBehindADimmedBackdrop) {
+    const test::Shot shot = test::shootScreen(
+        "race-pause", "wait 6\ntap @PauseGame\nframes 10\ndump race\ndump ui", {"--scene", "1"});
+    const sw::render::Image& img = shot.image;
+    ASSERT_FALSE(img.empty());
+    const nlohmann::json race = shot.race();
+    ASSERT_TRUE(race.is_object());
+    EXPECT_TRUE(race.value("gamePaused", false));
+    EXPECT_EQ(race.value("timeScale", 1.0), 0.0);
+    EXPECT_EQ(shot.text("Pause Title"), "PAUSED");
+    EXPECT_EQ(shot.text("Resume Label"), "RESUME");
+    EXPECT_EQ(shot.text("Current Time"), "<hidden>") << "the race HUD steps aside";
+    const glm::vec3 sky = mean(img, 300, 200, 980, 220);
+    EXPECT_LT(sky.z, 0.45f) << "the bright sky only shows dimmed behind the panel";
+    EXPECT_GT(test::colourSpread(img), 0.02f) << "the race still shows through";
+    EXPECT_GT(brightness(mean(img, 470, 325, 560, 395)), brightness(mean(img, 470, 615, 560, 700)))
+        << "the RESUME button stands out from the backdrop";
+}
+
+TEST(Screens, ResultsPanelAfterALapOnAutopilot) {
+    const test::Shot shot = test::shootScreen(
+        "race-results",
+        "wait 4\nautopilot on\nuntil GameUI.gameFinished true 240\ndump race\nframes 60\ndump ui",
+        {"--scene", "1"});
+    const sw::render::Image& img = shot.image;
+    ASSERT_FALSE(img.empty());
+    const nlohmann::json race = shot.race();
+    ASSERT_TRUE(race.is_object());
+    EXPECT_TRUE(race.value("gameFinished", false));
+    const float best = race.value("playerBestTime", 0.0f);
+    EXPECT_GT(best, 20.0f) << "a whole lap, timed";
+    EXPECT_EQ(race.value("currentLap", 0), 1);
+    EXPECT_EQ(shot.text("Results Title"), "FINISH");
+    EXPECT_EQ(shot.text("Your Time").rfind("Current: 00:", 0), 0u) << shot.text("Your Time");
+    EXPECT_EQ(shot.text("Your Time").substr(9), shot.text("Result Best").substr(6))
+        << "the first lap is the best one";
+    EXPECT_EQ(shot.text("Results Restart Label"), "RESTART");
+    EXPECT_EQ(shot.text("Current Time"), "<hidden>");
+    // Stars earned by the time are drawn white above the times, the others greyed.
+    for (const auto& [index, x] : {std::pair{1, 512}, std::pair{2, 640}, std::pair{3, 766}}) {
+        const nlohmann::json star = shot.ui("Star " + std::to_string(index), "image");
+        ASSERT_TRUE(star.is_object());
+        const bool earned = star.value("color", std::vector<float>{0, 0, 0, 0}).at(0) == 1.0f;
+        const float drawn = brightness(mean(img, x - 6, 186, x + 6, 200));
+        if (earned) {
+            EXPECT_GT(drawn, 0.9f) << "star " << index;
+        } else {
+            EXPECT_LT(drawn, 0.6f) << "star " << index;
+        }
+    }
+    EXPECT_LT(brightness(mean(img, 560, 186, 580, 200)), 0.4f) << "between the stars the backdrop";
+    EXPECT_GT(share(img, 540, 495, 740, 532, yellow), 0.08f) << "the total in the accent colour";
 }
 
 TEST(Screens, MainMenu) {
-    const sw::render::Image img = test::shootGame("menu", "frames 30");
+    const test::Shot shot = test::shootScreen("menu", "frames 30\ndump ui");
+    const sw::render::Image& img = shot.image;
     ASSERT_FALSE(img.empty());
     EXPECT_GT(test::colourSpread(img), 0.1f) << "the menu's car and panels, not a blank screen";
+    EXPECT_EQ(shot.text("Title"), "SIDEWAYS");
+    EXPECT_EQ(shot.text("Play Label"), "PLAY");
+    EXPECT_TRUE(gold(mean(img, 70, 230, 170, 290))) << "the gold PLAY button on the left";
+    const glm::vec3 car = mean(img, 560, 320, 700, 350);
+    EXPECT_TRUE(red(car)) << "the red car on its turntable, lit: " << car.x << " " << car.y << " " << car.z;
+}
+
+// The same menu drawn in a real window on a private X server: the window's path through the
+// renderer (its own context, its default framebuffer read back) gives the offscreen picture.
+TEST(Screens, MenuInAWindowMatchesTheOffscreenPicture) {
+    const test::Xvfb xvfb;
+    if (xvfb.display().empty())
+        GTEST_SKIP() << "no Xvfb on this machine";
+    const sw::render::Image window =
+        test::shootGame("menu-window", "frames 30", {"--window", "--no-sound", "--frame-time", "0.0166667"});
+    const sw::render::Image offscreen =
+        test::shootGame("menu-offscreen", "frames 30", {"--frame-time", "0.0166667"});
+    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(offscreen.empty());
+    ASSERT_EQ(window.width(), offscreen.width());
+    ASSERT_EQ(window.height(), offscreen.height());
+    float difference = 0.0f;
+    int n = 0;
+    for (int y = 0; y < window.height(); y += 8) {
+        for (int x = 0; x < window.width(); x += 8, ++n)
+            difference += glm::length(glm::vec3(window.pixel(x, y)) - glm::vec3(offscreen.pixel(x, y)));
+    }
+    EXPECT_LT(difference / static_cast<float>(n), 0.03f)
+        << "the window shows what the offscreen picture shows";
+    EXPECT_GT(test::colourSpread(window), 0.1f);
+}
+
+TEST(Screens, ShowroomShowsTheCarAndItsCard) {
+    const test::Shot shot = test::shootScreen("garage", kShowroom + "dump ui");
+    const sw::render::Image& img = shot.image;
+    ASSERT_FALSE(img.empty());
+    EXPECT_EQ(shot.text("Vehicle Name"), "Hatch");
+    EXPECT_EQ(shot.text("Vehicle Price"), "BOUGHT") << "the first car is owned from the start";
+    EXPECT_EQ(shot.text("Customize Label"), "CUSTOMIZE");
+    EXPECT_EQ(shot.text("Title"), "<hidden>") << "the menu's title gives way to the showroom";
+    EXPECT_TRUE(red(mean(img, 560, 320, 700, 350))) << "the car stands in the middle";
+    EXPECT_TRUE(gold(mean(img, 1005, 515, 1070, 578))) << "the gold RACE button bottom right";
+    EXPECT_LT(brightness(mean(img, 35, 300, 170, 480)), 0.2f) << "the dark vehicle card on the left";
+}
+
+TEST(Screens, WheelShopShowsTheSetsWithTheLockedOnesDimmed) {
+    const test::Shot shot = test::shootScreen(
+        "garage-wheels",
+        kShowroom + "tap @CustomizeVehicle\nframes 10\ntap @OpenWheelShop\nframes 10\ndump ui");
+    const sw::render::Image& img = shot.image;
+    ASSERT_FALSE(img.empty());
+    EXPECT_EQ(shot.text("Wheel Shop Title"), "WHEEL SHOP");
+    EXPECT_EQ(shot.text("Wheel Set 1 Label"), "SET 1");
+    EXPECT_EQ(shot.text("Wheel Set 1 Lock Price"), "<missing>") << "the fitted set has no lock";
+    EXPECT_EQ(shot.text("Wheel Set 2 Lock Price"), "2500");
+    EXPECT_TRUE(gold(mean(img, 938, 542, 965, 598))) << "the gold FIT button";
+    EXPECT_TRUE(red(mean(img, 560, 320, 700, 350))) << "the car above the tray";
+    // The owned set's tile is lighter than a locked one under its shade.
+    EXPECT_GT(brightness(mean(img, 238, 560, 250, 660)), brightness(mean(img, 348, 560, 360, 660)) + 0.03f);
+}
+
+TEST(Screens, LevelPanelShowsTheFirstLevelsCard) {
+    const test::Shot shot =
+        test::shootScreen("level-select", "frames 5\ntap @CurrentPanel(2)\nframes 10\ndump ui");
+    const sw::render::Image& img = shot.image;
+    ASSERT_FALSE(img.empty());
+    EXPECT_EQ(shot.text("Level Title"), "SELECT LEVEL");
+    EXPECT_EQ(shot.text("Level 1 Number"), "1");
+    EXPECT_EQ(shot.text("Level 1 Best"), "NO TIME YET") << "a fresh store has no times";
+    EXPECT_EQ(shot.text("Start Label"), "START");
+    EXPECT_GT(brightness(mean(img, 545, 290, 610, 420)), 0.9f) << "the white level card over the car";
+    EXPECT_TRUE(gold(mean(img, 460, 592, 560, 668))) << "the gold START button";
+}
+
+TEST(Screens, SettingsCardShadesTheMenu) {
+    const test::Shot shot =
+        test::shootScreen("settings", "frames 5\ntap @SettingActive(true)\nframes 10\ndump ui");
+    const sw::render::Image& img = shot.image;
+    ASSERT_FALSE(img.empty());
+    EXPECT_EQ(shot.text("Settings Title"), "SETTINGS");
+    EXPECT_EQ(shot.text("Erase Label"), "ERASE SAVE");
+    EXPECT_EQ(shot.text("Quality ULTRA Label"), "ULTRA");
+    EXPECT_TRUE(red(mean(img, 235, 585, 270, 640))) << "the red ERASE SAVE button";
+    EXPECT_TRUE(gold(mean(img, 805, 585, 870, 640))) << "the gold CLOSE button";
+    const glm::vec3 play = mean(img, 70, 230, 170, 290);
+    EXPECT_FALSE(gold(play)) << "the PLAY button shows only dimmed through the shade";
+    EXPECT_GT(play.x, 0.1f) << "but it still shows";
 }
 
 TEST(Screens, PaintShopShowsThePreviewedPaint) {

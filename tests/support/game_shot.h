@@ -1,13 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/image.h"
 #include "support/run_game.h"
@@ -22,21 +25,71 @@ inline std::filesystem::path shotFolder() {
     return folder;
 }
 
-/// A picture of a game screen: runs the script, then takes a screenshot. Adding a screen to the
-/// picture tests is one call: shootGame("garage-paint", "tap @renk5\nframes 10").
-/// The game runs headless on a fresh store; the picture is drawn offscreen, so no display is needed.
-inline sw::render::Image shootGame(const std::string& name, const std::string& script,
-                                   std::vector<std::string> args = {}) {
+/// A picture of a game screen and what the run printed (the script's dumps) on the way there.
+struct Shot {
+    sw::render::Image image;
+    GameRun run;
+
+    /// The last `dump ui` element with this name and kind ("text", "image", "button", ...), or null.
+    [[nodiscard]] nlohmann::json ui(const std::string& name, const std::string& kind) const {
+        nlohmann::json found;
+        for (const std::string& line : run.lines()) {
+            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_object() || !j.contains("ui"))
+                continue;
+            found = nullptr;
+            for (const nlohmann::json& e : j["ui"]) {
+                if (e.value("name", "") == name && e.value("kind", "") == kind)
+                    found = e;
+            }
+        }
+        return found;
+    }
+    /// The text of a visible text element of the last `dump ui`; "<hidden>" or "<missing>" otherwise.
+    [[nodiscard]] std::string text(const std::string& name) const {
+        const nlohmann::json e = ui(name, "text");
+        if (e.is_null())
+            return "<missing>";
+        return e.value("visible", false) ? e.value("text", "") : "<hidden>";
+    }
+    /// The last `dump race`, or null.
+    [[nodiscard]] nlohmann::json race() const {
+        nlohmann::json found;
+        for (const std::string& line : run.lines()) {
+            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object() && j.contains("race"))
+                found = j["race"];
+        }
+        return found;
+    }
+};
+
+/// Runs the script on a fresh store, then takes a screenshot named NAME. Without "--window" in the
+/// arguments the game runs headless and draws offscreen, so no display is needed; with it the
+/// picture comes from a real window (under a test::Xvfb).
+inline Shot shootScreen(const std::string& name, const std::string& script,
+                        std::vector<std::string> args = {}) {
     const std::filesystem::path png = shotFolder() / (name + ".png");
     std::filesystem::remove(png);
     const TempDir store;
-    args.insert(args.begin(), {"--headless", "--store", (store / "prefs.db").string()});
-    const GameRun run = runGame(args, script + "\nscreenshot " + png.string() + "\n");
-    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
+    const bool window = std::find(args.begin(), args.end(), "--window") != args.end();
+    args.insert(args.begin(), {"--store", (store / "prefs.db").string()});
+    if (!window)
+        args.insert(args.begin(), "--headless");
+    Shot shot;
+    shot.run = runGame(args, script + "\nscreenshot " + png.string() + "\n");
+    EXPECT_EQ(shot.run.exitCode, 0) << name << ": " << shot.run.err;
     std::string problem;
-    sw::render::Image image = sw::render::Image::readPng(png.string(), problem);
-    EXPECT_FALSE(image.empty()) << name << ": " << problem;
-    return image;
+    shot.image = sw::render::Image::readPng(png.string(), problem);
+    EXPECT_FALSE(shot.image.empty()) << name << ": " << problem;
+    return shot;
+}
+
+/// A picture of a game screen: runs the script, then takes a screenshot. Adding a screen to the
+/// picture tests is one call: shootGame("garage-paint", "tap @renk5\nframes 10").
+inline sw::render::Image shootGame(const std::string& name, const std::string& script,
+                                   std::vector<std::string> args = {}) {
+    return shootScreen(name, script, std::move(args)).image;
 }
 
 /// Not a blank or single-colour picture: the colours spread over the screen.
