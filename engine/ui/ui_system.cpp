@@ -352,17 +352,34 @@ int UiSystem::rowAt(glm::vec2 screen) const {
 
 // Drawing.
 
+namespace {
+
+/// A control that cannot be used is drawn greyed out, with everything on it: a locked button must
+/// not look like one that can be pressed.
+glm::vec4 drawnColor(const UiElement& e, glm::vec4 color) {
+    for (const SceneObject* o = &e.object(); o != nullptr; o = o->parent()) {
+        const auto* control = o->get<UiControl>();
+        if (control != nullptr && !control->interactable()) {
+            constexpr glm::vec4 kDisabledTint{0.6f, 0.6f, 0.6f, 0.55f};
+            return color * kDisabledTint;
+        }
+    }
+    return color;
+}
+
+}  // namespace
+
 std::vector<UiSystem::DrawItem> UiSystem::drawList(Scene& scene) const {
     std::vector<DrawItem> items;
     forEachPlaced(scene, [&](UiElement& e, const Placement& p) {
         if (const auto* text = dynamic_cast<const Text*>(&e)) {
-            DrawItem item{DrawItem::Kind::Text, text, p, text->color()};
+            DrawItem item{DrawItem::Kind::Text, text, p, drawnColor(e, text->color())};
             item.text = text->text();
             item.fontPixels = static_cast<float>(text->fontSize()) * p.pixelScale();
             item.alignment = text->alignment();
             items.push_back(std::move(item));
         } else if (const auto* image = dynamic_cast<const Image*>(&e)) {
-            DrawItem item{DrawItem::Kind::Quad, image, p, image->color()};
+            DrawItem item{DrawItem::Kind::Quad, image, p, drawnColor(e, image->color())};
             item.icon = image->icon();
             item.shape = image->fillShape();
             items.push_back(std::move(item));

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "ui_fixture.h"
+
+namespace {
+
+glm::vec4 drawnColorOf(uitest::UiFixture& f, const std::string& name) {
+    for (const auto& item : f.world.engine().ui().drawList(*f.scene)) {
+        if (item.source != nullptr && item.source->name() == name) return item.color;
+    }
+    ADD_FAILURE() << name << " is not drawn";
+    return {};
+}
+
+// A button that cannot be pressed must not look like one that can: it and its label are greyed.
+TEST(UiDrawList, AControlThatIsNotInteractableIsDrawnGreyedWithItsLabel) {
+    uitest::UiFixture f;
+    sw::SceneObject* o = f.centred("Race", {300, 100});
+    o->add<sw::ui::Image>(glm::vec4(1.0f, 0.8f, 0.0f, 1.0f));
+    auto* button = o->add<sw::ui::Button>();
+    sw::SceneObject* label = f.centred("Race Label", {300, 100}, o);
+    label->add<sw::ui::Text>()->setColor(glm::vec4(1.0f));
+
+    const glm::vec4 usable = drawnColorOf(f, "Race");
+    EXPECT_EQ(usable, glm::vec4(1.0f, 0.8f, 0.0f, 1.0f));
+    button->setInteractable(false);
+    const glm::vec4 locked = drawnColorOf(f, "Race");
+    EXPECT_LT(locked.w, usable.w);
+    EXPECT_LT(locked.x, usable.x);
+    EXPECT_LT(drawnColorOf(f, "Race Label").w, 1.0f);
+}
+
+}  // namespace
