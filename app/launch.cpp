@@ -182,6 +182,9 @@ int launch(const LaunchOptions& options) {
     int status = 0;
     {
         sw::Engine engine(store, *backend, engineOptions);
+        // The music and engine loops take a while to synthesise: let them be made while the window
+        // opens rather than in the first frames.
+        if (window != nullptr) engine.audio().sounds().prepareInBackground({"menuMusic", "raceMusic", "engine", "squeal"});
         const double beforeWindowMs = millisecondsSinceStart();
         if (window != nullptr && !window->open(engine, problem)) {
             sw::log::error("cannot open the game's window: " + problem +

@@ -39,9 +39,32 @@ const std::vector<std::string>& SoundBank::names() {
     return n;
 }
 
+void SoundBank::prepareInBackground(const std::vector<std::string>& wanted) {
+    for (const std::string& name : wanted) {
+        if (made_.count(name) != 0 || pending_.count(name) != 0)
+            continue;
+        for (const Recipe& r : recipes()) {
+            if (name != r.name)
+                continue;
+            // The recipes are pure functions of their parameters, safe on any thread.
+            auto make = r.make;
+            const std::string clipName = r.name;
+            pending_.emplace(name, std::async(std::launch::async, [make, clipName] {
+                                 return std::make_shared<const AudioClip>(clipName, make());
+                             }));
+        }
+    }
+}
+
 std::shared_ptr<const AudioClip> SoundBank::get(std::string_view name) {
     if (auto it = made_.find(name); it != made_.end())
         return it->second;
+    if (auto it = pending_.find(name); it != pending_.end()) {
+        auto clip = it->second.get();
+        pending_.erase(it);
+        made_.emplace(std::string(name), clip);
+        return clip;
+    }
     for (const Recipe& r : recipes()) {
         if (name != r.name)
             continue;
