@@ -26,9 +26,8 @@ Json dumpRace(sw::Engine& engine) {
     race["scene"] = engine.scenes().activeName();
     race["sceneIndex"] = engine.scenes().activeIndex();
     race["timeScale"] = sw::jsonNumber(engine.time().timeScale());
-    // Only a live race has a controller and a vehicle; the statics of a finished scene are gone.
-    const bool live = engine.scene() != nullptr && !engine.scene()->behavioursOf<game::GameUI>().empty();
-    const game::GameUI* ui = live ? game::GameUI::manage : nullptr;
+    // The race's statics are cleared with their scene, so outside a race these are null.
+    const game::GameUI* ui = game::GameUI::manage;
     if (ui != nullptr) {
         race["gameStarted"] = ui->gameStarted;
         race["gamePaused"] = ui->gamePaused;
@@ -42,7 +41,7 @@ Json dumpRace(sw::Engine& engine) {
         race["totalDriftCoins"] = ui->totalDriftCoins;
         race["penaltyTime"] = sw::jsonNumber(ui->penaltyTime);
     }
-    const sw::VehicleController* car = live ? game::AIControl::CurrentVehicle : nullptr;
+    const sw::VehicleController* car = game::AIControl::CurrentVehicle;
     if (car != nullptr) {
         if (const auto* driver = car->object().get<game::AIVehicle>()) {
             race["playerCurrentTime"] = sw::jsonNumber(driver->playerCurrentTime);
@@ -61,7 +60,7 @@ Json dumpRace(sw::Engine& engine) {
         race["position"] = {sw::jsonNumber(p.x), sw::jsonNumber(p.y), sw::jsonNumber(p.z)};
         race["autopilot"] = car->autopilot() != nullptr;
     }
-    if (live && game::VehicleCamera::manage != nullptr) race["cameraView"] = game::VehicleCamera::manage->Switch;
+    if (game::VehicleCamera::manage != nullptr) race["cameraView"] = game::VehicleCamera::manage->Switch;
     return {{"race", race}};
 }
 
@@ -81,9 +80,7 @@ void addRaceCommands(sw::automation::ScriptRunner& runner) {
             return {};
         },
         [&runner](const ScriptLine& l) {
-            sw::Engine& engine = runner.engine();
-            const bool live = engine.scene() && !engine.scene()->behavioursOf<game::AIControl>().empty();
-            sw::VehicleController* car = live ? game::AIControl::CurrentVehicle : nullptr;
+            sw::VehicleController* car = game::AIControl::CurrentVehicle;
             if (car == nullptr || game::AIControl::manage == nullptr) {
                 sw::log::error("script line " + std::to_string(l.number) + ": there is no player vehicle to drive");
                 return static_cast<int>(ScriptRunner::kTargetMissing);

@@ -34,12 +34,7 @@ constexpr float kTyreShowing = 0.1f;  ///< m of tyre outside the body's widest p
 
 sw::render::Material& material(sw::Engine& engine, const std::string& name, const char* shader,
                                const glm::vec4& color) {
-    // Materials are app-wide: the first scene to ask makes one; what the garage changed stays.
-    if (sw::render::Material* known = engine.materials().find(name))
-        return *known;
-    sw::render::Material& m = engine.materials().obtain(name, shader);
-    m.setColor("_Color", color);
-    return m;
+    return engine.materials().obtain(name, shader, [&](sw::render::Material& m) { m.setColor("_Color", color); });
 }
 
 }  // namespace

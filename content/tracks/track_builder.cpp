@@ -36,12 +36,8 @@ glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 }
 
 sw::render::Material& material(sw::Scene& scene, const std::string& name, const glm::vec4& color) {
-    // Materials are app-wide: the first scene to ask makes one; later changes (a paint) stay.
-    sw::render::MaterialLibrary& library = scene.engine().materials();
-    if (sw::render::Material* known = library.find(name)) return *known;
-    sw::render::Material& m = library.obtain(name);
-    m.setColor("_Color", color);
-    return m;
+    return scene.engine().materials().obtain(name, "Standard",
+                                             [&](sw::render::Material& m) { m.setColor("_Color", color); });
 }
 
 /// A wall along one side of the centre line, `offset` metres to the right (negative: left).

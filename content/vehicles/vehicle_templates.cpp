@@ -49,13 +49,11 @@ void dress(sw::SceneObject& root, int index, const sw::VehicleSettings& settings
 // garage ever ran finds no such material yet: it is made here in the colour the player saved.
 sw::render::Material& smokeMaterial(sw::Engine& engine, int index) {
     const std::string name = vehicleMaterialName(index, "Smoke");
-    if (sw::render::Material* known = engine.materials().find(name))
-        return *known;
-    sw::render::Material& m = engine.materials().obtain(name, "Particle");
-    const glm::vec4 saved = game::readColor(engine.store(), game::keys::vehicleSmokeColor(index));
-    if (saved != glm::vec4(0.0f))
-        m.setColor("_TintColor", saved);
-    return m;
+    return engine.materials().obtain(name, "Particle", [&](sw::render::Material& m) {
+        const glm::vec4 saved = game::readColor(engine.store(), game::keys::vehicleSmokeColor(index));
+        if (saved != glm::vec4(0.0f))
+            m.setColor("_TintColor", saved);
+    });
 }
 
 // Smoke at each wheel, skid marks, and the engine and tyre sounds, fed by one VehicleEffects.

@@ -13,6 +13,15 @@ Material& MaterialLibrary::obtain(const std::string& name, const std::string& sh
     return *shared_.back();
 }
 
+Material& MaterialLibrary::obtain(const std::string& name, const std::string& shader,
+                                  const std::function<void(Material&)>& firstUse) {
+    const std::size_t before = shared_.size();
+    Material& m = obtain(name, shader);
+    if (shared_.size() != before && firstUse)
+        firstUse(m);
+    return m;
+}
+
 Material* MaterialLibrary::find(std::string_view name) const {
     for (const auto& m : shared_) {
         if (m->name() == name)

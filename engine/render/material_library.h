@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ class MaterialLibrary {
     /// The material of that name, made with the shader's defaults if it does not exist yet. An
     /// existing material keeps its parameters (and its shader).
     Material& obtain(const std::string& name, const std::string& shader = "Standard");
+    /// The same, with `firstUse` run once on a material made now: the first scene to ask sets its
+    /// starting look, and what was changed since (a paint, a colour) stays.
+    Material& obtain(const std::string& name, const std::string& shader,
+                     const std::function<void(Material&)>& firstUse);
     /// nullptr for an unknown name. Shared materials are found before instances.
     [[nodiscard]] Material* find(std::string_view name) const;
     [[nodiscard]] std::vector<std::string> names() const;
