@@ -15,6 +15,7 @@
 
 #include "app/process_stats.h"
 #include "content/automation/game_commands.h"
+#include "content/automation/race_commands.h"
 #include "content/scenes/build_list.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
@@ -81,9 +82,16 @@ bool writeScreenshot(sw::Engine& engine, sw::render::FrameSource& frames, const 
 }
 
 // Frames of the race scene at the chosen quality, timed on the wall clock; one JSON line out.
+// The autopilot drives, so the frames are those of a race: the car moving, the view streaking
+// and smoke behind the wheels.
 int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
     for (int i = 0; i < 30; ++i)
         engine.tick();  // shaders compiled, targets made, countdown running
+    const bool driving = content::setAutopilot(true);
+    // Past the countdown and up to speed before the clock starts.
+    const double start = engine.time().unscaledTime();
+    while (driving && engine.time().unscaledTime() - start < 5.0 && !engine.quitRequested() && !gInterrupted)
+        engine.tick();
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0, triangles = 0;
@@ -123,11 +131,13 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
         {"quality", engine.graphics().quality().current().name},
         {"size", {engine.graphics().screenSize().x, engine.graphics().screenSize().y}},
         {"display", backend.window().offscreen() ? "offscreen" : "window"},
+        {"driving", driving},
         {"frames", ms.size()},
         {"fps", 1000.0 / mean},
         {"frameMs", {{"mean", mean}, {"p50", pct(0.5)}, {"p95", pct(0.95)}, {"max", sorted.back()}}},
         {"drawCallsPerFrame", static_cast<double>(drawCalls) / n},
         {"trianglesPerFrame", static_cast<double>(triangles) / n},
+        {"shaderVariants", backend.renderer().stats().shaderVariants},
         {"peakMemoryMB", peakMemoryMB()},
         {"stageMs", stages},
     };
@@ -184,7 +194,8 @@ int launch(const LaunchOptions& options) {
         sw::Engine engine(store, *backend, engineOptions);
         // The music and engine loops take a while to synthesise: let them be made while the window
         // opens rather than in the first frames.
-        if (window != nullptr) engine.audio().sounds().prepareInBackground({"menuMusic", "raceMusic", "engine", "squeal"});
+        if (window != nullptr)
+            engine.audio().sounds().prepareInBackground({"menuMusic", "raceMusic", "engine", "squeal"});
         const double beforeWindowMs = millisecondsSinceStart();
         if (window != nullptr && !window->open(engine, problem)) {
             sw::log::error("cannot open the game's window: " + problem +

@@ -17,7 +17,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json nodeName(const sw::SceneObject* node) { return node ? Json(node->name()) : Json(nullptr); }
+Json nodeName(const sw::SceneObject* node) {
+    return node ? Json(node->name()) : Json(nullptr);
+}
 
 }  // namespace
 
@@ -60,8 +62,20 @@ Json dumpRace(sw::Engine& engine) {
         race["position"] = {sw::jsonNumber(p.x), sw::jsonNumber(p.y), sw::jsonNumber(p.z)};
         race["autopilot"] = car->autopilot() != nullptr;
     }
-    if (game::VehicleCamera::manage != nullptr) race["cameraView"] = game::VehicleCamera::manage->Switch;
+    if (game::VehicleCamera::manage != nullptr)
+        race["cameraView"] = game::VehicleCamera::manage->Switch;
     return {{"race", race}};
+}
+
+bool setAutopilot(bool on) {
+    sw::VehicleController* car = game::AIControl::CurrentVehicle;
+    if (car == nullptr || game::AIControl::manage == nullptr)
+        return false;
+    if (!on) {
+        car->disableAutopilot();
+        return true;
+    }
+    return car->enableAutopilot(game::autopilotPath(game::AIControl::manage->firstAINode));
 }
 
 void addRaceCommands(sw::automation::ScriptRunner& runner) {
@@ -76,23 +90,18 @@ void addRaceCommands(sw::automation::ScriptRunner& runner) {
     runner.addCommand(
         "autopilot",
         [](const ScriptLine& l) -> std::string {
-            if (l.words.size() != 2 || (l.words[1] != "on" && l.words[1] != "off")) return "usage: autopilot on|off";
+            if (l.words.size() != 2 || (l.words[1] != "on" && l.words[1] != "off"))
+                return "usage: autopilot on|off";
             return {};
         },
-        [&runner](const ScriptLine& l) {
-            sw::VehicleController* car = game::AIControl::CurrentVehicle;
-            if (car == nullptr || game::AIControl::manage == nullptr) {
-                sw::log::error("script line " + std::to_string(l.number) + ": there is no player vehicle to drive");
+        [](const ScriptLine& l) {
+            if (game::AIControl::CurrentVehicle == nullptr || game::AIControl::manage == nullptr) {
+                sw::log::error("script line " + std::to_string(l.number) +
+                               ": there is no player vehicle to drive");
                 return static_cast<int>(ScriptRunner::kTargetMissing);
             }
-            if (l.words[1] == "off") {
-                car->disableAutopilot();
-                return static_cast<int>(ScriptRunner::kOk);
-            }
-            if (!car->enableAutopilot(game::autopilotPath(game::AIControl::manage->firstAINode))) {
-                return static_cast<int>(ScriptRunner::kTargetMissing);
-            }
-            return static_cast<int>(ScriptRunner::kOk);
+            return static_cast<int>(setAutopilot(l.words[1] == "on") ? ScriptRunner::kOk
+                                                                     : ScriptRunner::kTargetMissing);
         });
 }
 

@@ -27,7 +27,9 @@ struct PreparedRace {
     std::string error;
 };
 
-std::string trackFileOf(int /*level*/) { return "test_ring.track.json"; }
+std::string trackFileOf(int /*level*/) {
+    return "test_ring.track.json";
+}
 
 void buildCamera(sw::Scene& scene) {
     sw::SceneObject* camera = scene.create("Main Camera");
@@ -41,7 +43,8 @@ void buildCamera(sw::Scene& scene) {
 
 void buildRace(sw::Scene& scene, PreparedRace& prepared) {
     buildCamera(scene);
-    scene.create("Environment")->add<sw::render::Environment>();
+    // The track's field reaches the fog all round.
+    scene.create("Environment")->add<sw::render::Environment>()->groundToHorizon = true;
     if (!prepared.track) {
         // A track that cannot be driven never reaches play: back to the menu.
         sw::log::error(prepared.error);

@@ -9,6 +9,7 @@ void Environment::describe(Fields& fields) const {
     fields.add("flareStrength", flareStrength);
     fields.add("fog", fog);
     fields.add("fogDensity", fogDensity);
+    fields.add("groundToHorizon", groundToHorizon);
     fields.add("sunDirection", sunDirection);
 }
 

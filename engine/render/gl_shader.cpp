@@ -45,6 +45,9 @@ bool GlShader::build(const std::string& vertex, const std::string& fragment, std
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);
+    // Detached, the stages' compiled forms are freed now rather than kept with the program.
+    glDetachShader(program_, vs);
+    glDetachShader(program_, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace sw::render {
 namespace {
@@ -148,6 +149,30 @@ std::shared_ptr<Mesh> MeshFactory::sphere(float radius, int rings, int segments)
     }
     const int row = segments + 1;
     for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const auto a = static_cast<std::uint32_t>(r * row + s);
+            const auto b = static_cast<std::uint32_t>(r * row + s + 1);
+            const auto c = static_cast<std::uint32_t>((r + 1) * row + s + 1);
+            const auto d = static_cast<std::uint32_t>((r + 1) * row + s);
+            mesh->addQuad(a, d, c, b);
+        }
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> MeshFactory::dome(float radius, std::span<const float> elevations, int segments) {
+    auto mesh = std::make_shared<Mesh>("dome");
+    for (std::size_t r = 0; r < elevations.size(); ++r) {
+        const float e = glm::radians(elevations[r]);
+        for (int s = 0; s <= segments; ++s) {
+            const float az = 2.0f * kPi * static_cast<float>(s) / segments;
+            const glm::vec3 n(std::cos(e) * std::sin(az), std::sin(e), std::cos(e) * std::cos(az));
+            mesh->addVertex(
+                {n * radius, n, {static_cast<float>(s) / segments, 0.5f - elevations[r] / 180.0f}});
+        }
+    }
+    const int row = segments + 1;
+    for (int r = 0; r + 1 < static_cast<int>(elevations.size()); ++r) {
         for (int s = 0; s < segments; ++s) {
             const auto a = static_cast<std::uint32_t>(r * row + s);
             const auto b = static_cast<std::uint32_t>(r * row + s + 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -21,6 +22,8 @@ class MeshFactory {
     /// A cylinder along Y standing on the origin, narrowing to `topRadius` (0 makes a cone).
     static std::shared_ptr<Mesh> cone(float bottomRadius, float topRadius, float height, int segments = 16);
     static std::shared_ptr<Mesh> sphere(float radius, int rings = 12, int segments = 24);
+    /// Rings of a sphere at the given elevations (degrees, from the top down), joined in bands.
+    static std::shared_ptr<Mesh> dome(float radius, std::span<const float> elevations, int segments = 24);
     /// A flat rectangle facing +Y; its texture coordinates run 0 … size / tile.
     static std::shared_ptr<Mesh> plane(float sizeX, float sizeZ, float tile = 1.0f);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
@@ -104,7 +105,8 @@ Renderer::~Renderer() {
         glDeleteTextures(1, &noise_);
     if (identityInstance_ != 0)
         glDeleteBuffers(1, &identityInstance_);
-    skyDome_.reset();
+    skyDomes_[0].reset();
+    skyDomes_[1].reset();
 }
 
 bool Renderer::init(std::string& problem) {
@@ -163,9 +165,17 @@ bool Renderer::init(std::string& problem) {
         }
     }
     // The sky dome and a buffer holding one identity matrix to draw it with.
-    skyMesh_ = MeshFactory::sphere(1.0f, 10, 20);
-    skyDome_ = std::make_unique<GlMesh>();
-    skyDome_->sync(*skyMesh_);
+    // Rings close together near the horizon, where the gradient changes fastest. The short
+    // dome stops just under the horizon, for scenes whose ground hides everything below it: on a
+    // software renderer the pixels of the lower half, tested and thrown away, cost a millisecond.
+    constexpr float kWhole[] = {90.0f, 60.0f, 35.0f, 18.0f, 8.0f, 3.0f, 0.0f, -4.0f, -15.0f, -40.0f, -90.0f};
+    constexpr float kShort[] = {90.0f, 60.0f, 35.0f, 18.0f, 8.0f, 3.0f, 0.0f, -4.0f};
+    skyMeshes_[0] = MeshFactory::dome(1.0f, kWhole, 20);
+    skyMeshes_[1] = MeshFactory::dome(1.0f, kShort, 20);
+    for (int i = 0; i < 2; ++i) {
+        skyDomes_[i] = std::make_unique<GlMesh>();
+        skyDomes_[i]->sync(*skyMeshes_[i]);
+    }
     glGenBuffers(1, &identityInstance_);
     glBindBuffer(GL_ARRAY_BUFFER, identityInstance_);
     const glm::mat4 identity(1.0f);
@@ -424,7 +434,7 @@ void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProj, const gl
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    skyDome_->draw(identityInstance_, 0, 1);
+    skyDomes_[env.groundToHorizon ? 1 : 0]->draw(identityInstance_, 0, 1);
     ++stats_.drawCalls;
     if (light.sunDir.y > -0.05f) {
         if (GlShader* sun = shaders_.get("sun")) {
@@ -709,8 +719,8 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
     auto* motion = camera.object().get<MotionBlur>();
     auto* blur = camera.object().get<BlurEffect>();
     const bool useDof = q.postEffects && dof && dof->isActiveAndEnabled() && dof->aperture > 0.0f;
-    const bool useMotion =
-        q.postEffects && motion && motion->isActiveAndEnabled() && motion->blurAmount > 0.01f;
+    const bool useMotion = q.postEffects && motion && motion->isActiveAndEnabled() &&
+                           motion->blurAmount > MotionBlur::kVisibleAmount;
     // The pause blur is part of how the game shows it is paused, so every level draws it.
     const bool useBlur = blur && blur->isActiveAndEnabled();
     const bool flare = q.lensFlare && env.flareStrength > 0.0f && !useBlur;
@@ -796,11 +806,14 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
     }
     if (useMotion) {
         pass("motionblur", [&](GlShader& s) {
-            s.set("uInvViewProj", glm::inverse(viewProj));
-            s.set("uPrevViewProj", prev);
+            const glm::mat4 inverse = glm::inverse(viewProj);
+            s.set("uReprojectRows", glm::transpose(prev * inverse));
+            s.set("uInverseDepthRow", glm::row(inverse, 3));
             s.set("uAmount", std::clamp(motion->blurAmount, 0.0f, 1.0f) * 2.0f);
             s.set("uMaxStreak", motion->maxStreak);
-            s.set("uSharpRange", glm::vec2(motion->sharpDistance, motion->sharpDistance * 2.5f));
+            const float sharp = 1.0f / std::max(motion->sharpDistance, 0.01f);
+            const float streaked = 1.0f / std::max(motion->sharpDistance * 2.5f, 0.02f);
+            s.set("uSharpRange", glm::vec2(sharp, 1.0f / (sharp - streaked)));
         });
     }
     if (useBlur) {

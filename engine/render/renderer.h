@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -121,8 +122,8 @@ class Renderer {
     GLuint dummyShadow_ = 0;
     GLuint noise_ = 0;
     GLuint identityInstance_ = 0;
-    std::shared_ptr<Mesh> skyMesh_;
-    std::unique_ptr<GlMesh> skyDome_;
+    std::array<std::shared_ptr<Mesh>, 2> skyMeshes_;  ///< the whole sky, and the sky down to the horizon
+    std::array<std::unique_ptr<GlMesh>, 2> skyDomes_;
     RenderTarget scene_, resolved_, ping_, pong_, halfA_, halfB_, shadow_, capture_;
     std::map<const Camera*, std::unique_ptr<RenderTarget>> smallTargets_;
     std::map<const Camera*, glm::mat4> previousViewProj_;

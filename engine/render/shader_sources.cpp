@@ -268,9 +268,13 @@ vec3 decals(vec3 color) {
     vec3 p = (vObjectPos - uBoundsMin) / max(uBoundsMax - uBoundsMin, vec3(1e-3));
     vec3 q = vObjectPos - (uBoundsMin + uBoundsMax) * 0.5;
     vec4 colors[5] = vec4[5](_1DecalColor, _2DecalColor, _3DecalColor, _4DecalColor, _5DecalColor);
+    // A decal is a plain dielectric paint (gloss 0.5, no metal), whose shading is linear in its
+    // colour: shade(c) = c * gain + sheen. Worked out once, not once per decal.
+    vec3 sheen = shade(vec3(0.0), N, V, 0.5, 0.0, shadow);
+    vec3 gain = shade(vec3(1.0), N, V, 0.5, 0.0, shadow) - sheen;
     for (int i = 0; i < 5; ++i) {
         float m = decalMask(i, p, q) * colors[i].a;
-        if (m > 0.0) color = mix(color, shade(colors[i].rgb, N, V, 0.5, 0.0, shadow), m);
+        color = mix(color, colors[i].rgb * gain + sheen, m);
     }
     return color;
 }
@@ -558,35 +562,39 @@ void main() {
 )";
 
 // Camera motion blur: where each pixel was on screen a frame ago, from its depth and the last
-// frame's view; the picture is sampled along the way it moved.
+// frame's view; the picture is sampled along the way it moved. On a software renderer every
+// operation per pixel shows, so the host folds both views into one reprojection and the samples
+// are plain texel reads.
 const char* kMotionBlurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform sampler2D uDepth;
-uniform mat4 uInvViewProj;
-uniform mat4 uPrevViewProj;
+uniform mat4 uReprojectRows;  // rows of: this frame's clip space → the last frame's clip space
+uniform vec4 uInverseDepthRow;  // · clip position = 1 / distance along the view
 uniform float uAmount;
-uniform float uMaxStreak;
-uniform vec2 uSharpRange;  // metres: sharp nearer than x, fully streaked beyond y
+uniform float uMaxStreak;     // longest streak, as a fraction of the screen
+uniform vec2 uSharpRange;     // x: 1 / sharp distance, y: 1 / (x − 1 / fully streaked distance)
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float depth = texture(uDepth, vUv).r;
-    vec4 world = uInvViewProj * vec4(vUv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
-    world /= world.w;
-    vec4 prev = uPrevViewProj * world;
-    vec2 prevUv = prev.xy / prev.w * 0.5 + 0.5;
+    vec4 clip = vec4(vUv * 2.0 - 1.0, texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r * 2.0 - 1.0, 1.0);
+    vec3 prev = vec3(dot(uReprojectRows[0], clip), dot(uReprojectRows[1], clip), dot(uReprojectRows[3], clip));
     // The car a chase camera follows moves with the camera, not with the world: what is near
     // stays sharp and the streaks grow with distance.
-    float near = smoothstep(uSharpRange.x, uSharpRange.y, prev.w);
-    vec2 motion = (vUv - prevUv) * uAmount * near;
-    float len = length(motion);
-    if (len > uMaxStreak) motion *= uMaxStreak / len;
+    float streaked = clamp((uSharpRange.x - dot(uInverseDepthRow, clip)) * uSharpRange.y, 0.0, 1.0);
+    vec2 motion = (vUv - (prev.xy / prev.z * 0.5 + 0.5)) * (uAmount * streaked);
+    motion *= min(1.0, uMaxStreak * inversesqrt(dot(motion, motion) + 1e-12));
+    ivec2 last = textureSize(uSource, 0) - 1;
+    vec2 step = motion * vec2(last + 1) / 8.0;
+    // Each pixel starts its samples at its own fraction of a step, so a long streak reads as
+    // one smear rather than eight copies.
+    float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    vec2 at = gl_FragCoord.xy - step * (4.0 - jitter);
     vec3 c = vec3(0.0);
     for (int i = 0; i < 8; ++i) {
-        float t = float(i) / 7.0 - 0.5;
-        c += texture(uSource, vUv + motion * t).rgb;
+        c += texelFetch(uSource, clamp(ivec2(at), ivec2(0), last), 0).rgb;
+        at += step;
     }
-    fragColor = vec4(c / 8.0, 1.0);
+    fragColor = vec4(c * 0.125, 1.0);
 }
 )";
 

@@ -39,15 +39,25 @@ glm::vec3 patch(const Image& img, int x, int y, int radius = 3) {
     return sum / static_cast<float>(n);
 }
 
-// How much neighbouring pixels differ: high for sharp pictures, low for blurred ones.
+// How much neighbouring 2×2 blocks differ, squared: high for sharp pictures, low for blurred
+// ones. Squared, because a blur spreads an edge over many small steps whose plain sum stays the
+// same; in blocks, so the fine grain a blur may dither with does not count as detail.
 float sharpness(const Image& img) {
+    const auto block = [&](int x, int y) {
+        return (glm::vec3(img.pixel(x, y)) + glm::vec3(img.pixel(x + 1, y)) + glm::vec3(img.pixel(x, y + 1)) +
+                glm::vec3(img.pixel(x + 1, y + 1))) *
+               0.25f;
+    };
     double sum = 0.0;
-    for (int y = 0; y < img.height(); y += 2) {
-        for (int x = 1; x < img.width(); x += 2) {
-            sum += glm::length(glm::vec3(img.pixel(x, y)) - glm::vec3(img.pixel(x - 1, y)));
+    int n = 0;
+    for (int y = 0; y + 1 < img.height(); y += 2) {
+        for (int x = 2; x + 1 < img.width(); x += 2) {
+            const glm::vec3 d = block(x, y) - block(x - 2, y);
+            sum += glm::dot(d, d);
+            ++n;
         }
     }
-    return static_cast<float>(sum / (img.width() * img.height() / 4));
+    return static_cast<float>(sum / n);
 }
 
 class Screenshot : public ::testing::Test {
