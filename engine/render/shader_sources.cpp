@@ -584,17 +584,17 @@ void main() {
     vec2 motion = (vUv - (prev.xy / prev.z * 0.5 + 0.5)) * (uAmount * streaked);
     motion *= min(1.0, uMaxStreak * inversesqrt(dot(motion, motion) + 1e-12));
     ivec2 last = textureSize(uSource, 0) - 1;
-    vec2 step = motion * vec2(last + 1) / 8.0;
+    vec2 step = motion * vec2(last + 1) / 6.0;
     // Each pixel starts its samples at its own fraction of a step, so a long streak reads as
-    // one smear rather than eight copies.
+    // one smear rather than six copies.
     float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    vec2 at = gl_FragCoord.xy - step * (4.0 - jitter);
+    vec2 at = gl_FragCoord.xy - step * (3.0 - jitter);
     vec3 c = vec3(0.0);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 6; ++i) {
         c += texelFetch(uSource, clamp(ivec2(at), ivec2(0), last), 0).rgb;
         at += step;
     }
-    fragColor = vec4(c * 0.125, 1.0);
+    fragColor = vec4(c / 6.0, 1.0);
 }
 )";
 
