@@ -88,10 +88,18 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
     for (int i = 0; i < 30; ++i)
         engine.tick();  // shaders compiled, targets made, countdown running
     const bool driving = content::setAutopilot(true);
-    // Past the countdown and up to speed before the clock starts.
-    const double start = engine.time().unscaledTime();
-    while (driving && engine.time().unscaledTime() - start < 5.0 && !engine.quitRequested() && !gInterrupted)
+    // Past the countdown and up to speed before the clock starts. The countdown's own frames
+    // (the car held at the line, nothing streaking) are timed on the way, for comparison.
+    const auto start = std::chrono::steady_clock::now();
+    const auto countdownEnd = start + std::chrono::milliseconds(2500);
+    int countdownFrames = 0;
+    while (driving && std::chrono::steady_clock::now() - start < std::chrono::seconds(5) && !engine.quitRequested() &&
+           !gInterrupted) {
         engine.tick();
+        if (std::chrono::steady_clock::now() < countdownEnd)
+            ++countdownFrames;
+    }
+    const double countdownFps = countdownFrames / 2.5;
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0, triangles = 0;
@@ -134,6 +142,7 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
         {"driving", driving},
         {"frames", ms.size()},
         {"fps", 1000.0 / mean},
+        {"countdownFps", countdownFps},
         {"frameMs", {{"mean", mean}, {"p50", pct(0.5)}, {"p95", pct(0.95)}, {"max", sorted.back()}}},
         {"drawCallsPerFrame", static_cast<double>(drawCalls) / n},
         {"trianglesPerFrame", static_cast<double>(triangles) / n},
