@@ -93,8 +93,8 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
     const auto start = std::chrono::steady_clock::now();
     const auto countdownEnd = start + std::chrono::milliseconds(2500);
     int countdownFrames = 0;
-    while (driving && std::chrono::steady_clock::now() - start < std::chrono::seconds(5) && !engine.quitRequested() &&
-           !gInterrupted) {
+    while (driving && std::chrono::steady_clock::now() - start < std::chrono::seconds(5) &&
+           !engine.quitRequested() && !gInterrupted) {
         engine.tick();
         if (std::chrono::steady_clock::now() < countdownEnd)
             ++countdownFrames;

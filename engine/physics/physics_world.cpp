@@ -690,7 +690,15 @@ struct PhysicsWorld::Impl {
     };
 
     PhysicsWorld& self;
-    btDefaultCollisionConfiguration configuration;
+    // A race has a few cars touching a handful of things: small pools do (Bullet allocates past
+    // them when they run out), where the default 4096 of each would hold several megabytes.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

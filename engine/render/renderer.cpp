@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include <malloc.h>
 #include <algorithm>
 #include <cmath>
 
@@ -952,6 +953,13 @@ void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
         stats_.drawCalls += ui_->draw(engine.ui(), *scene, size);
     stage("ui");
     stats_.shaderVariants = static_cast<int>(shaders_.variantCount());
+    if (stats_.shaderVariants != compiledVariants_) {
+        // New programs were built this frame. The compiler's working memory (its library of
+        // built-in functions, several megabytes on some drivers) goes back until the next ones.
+        compiledVariants_ = stats_.shaderVariants;
+        glReleaseShaderCompiler();
+        malloc_trim(0);
+    }
 }
 
 Image Renderer::capture(Engine& engine, glm::ivec2 size) {

@@ -131,6 +131,7 @@ class Renderer {
 
     unsigned passStamp_ = 0;
     bool profiling_ = false;
+    int compiledVariants_ = 0;  ///< shader variants when the compiler last let its memory go
     std::chrono::steady_clock::time_point stageStart_{};
     GLuint sunQuery_ = 0;
     bool queryPending_ = false;
