@@ -103,6 +103,7 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0, triangles = 0;
+    const double cpuStart = app::cpuMilliseconds();
     for (int i = 0; i < frames && !engine.quitRequested() && !gInterrupted; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.tick();
@@ -113,6 +114,8 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
     }
     if (ms.empty())
         return 1;
+    // Steadier than the wall clock on a shared machine: the work the frames took, all threads.
+    const double cpuPerFrame = (app::cpuMilliseconds() - cpuStart) / static_cast<double>(ms.size());
     // Where the time goes: a few frames more, each stage of the renderer waited for.
     backend.renderer().setProfiling(true);
     nlohmann::ordered_json stages = nlohmann::ordered_json::object();
@@ -144,6 +147,7 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
         {"fps", 1000.0 / mean},
         {"countdownFps", countdownFps},
         {"frameMs", {{"mean", mean}, {"p50", pct(0.5)}, {"p95", pct(0.95)}, {"max", sorted.back()}}},
+        {"cpuMsPerFrame", cpuPerFrame},
         {"drawCallsPerFrame", static_cast<double>(drawCalls) / n},
         {"trianglesPerFrame", static_cast<double>(triangles) / n},
         {"shaderVariants", backend.renderer().stats().shaderVariants},

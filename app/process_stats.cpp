@@ -1,5 +1,7 @@
 #include "app/process_stats.h"
 
+#include <sys/resource.h>
+
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,14 @@ double peakMemoryMB() {
             return std::stod(line.substr(6)) / 1024.0;
     }
     return -1.0;
+}
+
+double cpuMilliseconds() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return -1.0;
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 }  // namespace app

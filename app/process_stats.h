@@ -8,5 +8,7 @@ void markProcessStart();
 double millisecondsSinceStart();
 /// The most memory the process has held (VmHWM), in MB; −1 where /proc does not tell.
 double peakMemoryMB();
+/// Processor time the whole process (every thread) has used so far, user and system, in ms.
+double cpuMilliseconds();
 
 }  // namespace app

@@ -49,6 +49,18 @@ std::vector<std::string> keywordDefines(const Material& m) {
     return out;
 }
 
+// How much a model matrix enlarges a bounding sphere.
+float maxScale(const glm::mat4& model) {
+    return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                     glm::length(glm::vec3(model[2]))});
+}
+
+// The road, and every big surface drawn with the standard shader, is lit per corner: their
+// pixels cost little but for the shadow look-up, which they then make only where a shadow falls.
+bool litPerCorner(const Material& m, int sizeClass) {
+    return m.shader() == "Road" || (sizeClass > 0 && m.shader() == "Standard");
+}
+
 const char* programName(const std::string& shader) {
     if (shader == "CarPaint")
         return "carpaint";
@@ -198,11 +210,14 @@ GlMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
     return slot.second.get();
 }
 
-GlShader* Renderer::programFor(const Material& material, int sizeClass) {
+GlShader* Renderer::programFor(const Material& material, int sizeClass, bool shadowLookup) {
     std::vector<std::string> defines = keywordDefines(material);
-    // The road, and every big surface drawn with the standard shader, is lit per corner.
-    if (sizeClass > 0 && material.shader() == "Standard")
-        defines.push_back("VERTEX_LIT");
+    if (litPerCorner(material, sizeClass)) {
+        if (material.shader() == "Standard")
+            defines.push_back("VERTEX_LIT");
+        if (!shadowLookup)
+            defines.push_back("UNSHADOWED");
+    }
     return shaders_.get(programName(material.shader()), defines);
 }
 
@@ -276,8 +291,7 @@ void Renderer::collect(Scene& scene, const Camera& camera, const glm::mat4& view
             continue;
         const glm::mat4 model = r->object().transform().localToWorld();
         const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCenter(), 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
+        const float scale = maxScale(model);
         if (!sphereVisible(planes, centre, mesh.boundsRadius() * scale))
             continue;
         Material* m = r->sharedMaterial();
@@ -295,7 +309,8 @@ void Renderer::collect(Scene& scene, const Camera& camera, const glm::mat4& view
 }
 
 void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, const glm::vec3& eye,
-                         const Environment& env, const FrameLight& light, bool blended) {
+                         const Environment& env, const FrameLight& light, bool blended,
+                         const glm::ivec4& viewport) {
     if (items.empty())
         return;
     if (blended) {
@@ -323,31 +338,46 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(glm::mat4)),
                  instanceData_.data(), GL_STREAM_DRAW);
-    std::size_t i = 0;
-    while (i < items.size()) {
-        std::size_t j = i + 1;
-        if (!blended) {
-            while (j < items.size() && items[j].material == items[i].material &&
-                   items[j].mesh == items[i].mesh &&
-                   items[j].renderer->twoSided == items[i].renderer->twoSided &&
-                   items[j].sizeClass == items[i].sizeClass) {
-                ++j;
+    // Opaque surfaces lit per corner leave the shadow look-up out; where the casters' shadows may
+    // fall they are drawn once more with it, on the same depth (see renderShadows).
+    const auto drawRuns = [&](bool receiversOnly) {
+        std::size_t i = 0;
+        while (i < items.size()) {
+            std::size_t j = i + 1;
+            if (!blended) {
+                while (j < items.size() && items[j].material == items[i].material &&
+                       items[j].mesh == items[i].mesh &&
+                       items[j].renderer->twoSided == items[i].renderer->twoSided &&
+                       items[j].sizeClass == items[i].sizeClass) {
+                    ++j;
+                }
             }
-        }
-        GlShader* shader = programFor(*items[i].material, items[i].sizeClass);
-        if (shader != nullptr) {
-            bindFrameUniforms(*shader, viewProj, eye, env, light);
-            applyMaterial(*shader, *items[i].material, items[i].source);
-            if (items[i].renderer->twoSided) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
+            const bool receiver = !blended && litPerCorner(*items[i].material, items[i].sizeClass);
+            GlShader* shader = receiversOnly && !receiver ? nullptr
+                                                          : programFor(*items[i].material, items[i].sizeClass,
+                                                                       !receiver || receiversOnly);
+            if (shader != nullptr) {
+                bindFrameUniforms(*shader, viewProj, eye, env, light);
+                applyMaterial(*shader, *items[i].material, items[i].source);
+                if (items[i].renderer->twoSided) {
+                    glDisable(GL_CULL_FACE);
+                } else {
+                    glEnable(GL_CULL_FACE);
+                }
+                items[i].mesh->draw(instanceBuffer_, i * sizeof(glm::mat4), static_cast<int>(j - i));
+                ++stats_.drawCalls;
+                stats_.triangles += items[i].mesh->indexCount() / 3 * static_cast<int>(j - i);
             }
-            items[i].mesh->draw(instanceBuffer_, i * sizeof(glm::mat4), static_cast<int>(j - i));
-            ++stats_.drawCalls;
-            stats_.triangles += items[i].mesh->indexCount() / 3 * static_cast<int>(j - i);
+            i = j;
         }
-        i = j;
+    };
+    drawRuns(false);
+    if (!blended && light.shadows) {
+        for (const glm::ivec4& r : shadowFootprints(shadowCasters_, -light.sunDir, viewProj, viewport)) {
+            glScissor(r.x, r.y, r.z, r.w);
+            drawRuns(true);
+        }
+        glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
     }
     glEnable(GL_CULL_FACE);
 }
@@ -369,6 +399,7 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
         glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - 80.0f, -lc.z + 80.0f);
     light.lightViewProj = proj * view;
     const auto planes = frustumPlanes(light.lightViewProj);
+    shadowCasters_.clear();
     std::vector<const Item*> casters;
     for (const Item& i : opaque_) {
         // The ground and the road are receivers only; rasterising them into the map would
@@ -376,7 +407,7 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
         if (!i.renderer->castShadows || i.sizeClass == 2)
             continue;
         const glm::vec3 c = glm::vec3(i.model * glm::vec4(i.source->boundsCenter(), 1.0f));
-        if (!sphereVisible(planes, c, i.source->boundsRadius() * glm::length(glm::vec3(i.model[0]))))
+        if (!sphereVisible(planes, c, i.source->boundsRadius() * maxScale(i.model)))
             continue;
         casters.push_back(&i);
     }
@@ -384,6 +415,17 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
     if (casters.empty())
         return;
     light.shadows = true;
+    for (const Item* i : casters) {
+        CasterBounds box{glm::vec3(1e9f), glm::vec3(-1e9f)};
+        const glm::vec3 lo = i->source->boundsMin(), hi = i->source->boundsMax();
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 p((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+            const glm::vec3 w = glm::vec3(i->model * glm::vec4(p, 1.0f));
+            box.lo = glm::min(box.lo, w);
+            box.hi = glm::max(box.hi, w);
+        }
+        shadowCasters_.push_back(box);
+    }
 
     shadow_.ensure({mapSize, mapSize}, RenderTarget::Kind::ShadowDepth);
     glBindTexture(GL_TEXTURE_2D, shadow_.depth());
@@ -630,7 +672,7 @@ void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const 
                                                : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     stage("clear");
     // Opaque things first, the sky after them: it is then only shaded where nothing stands.
-    drawItems(opaque_, viewProj, eye, env, light, false);
+    drawItems(opaque_, viewProj, eye, env, light, false, viewport);
     stage("opaque");
     if (camera.clear == Camera::Clear::Sky)
         drawSky(camera, viewProj, eye, env, light);
@@ -643,7 +685,7 @@ void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const 
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawItems(blended_, viewProj, eye, env, light, true);
+        drawItems(blended_, viewProj, eye, env, light, true, viewport);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -16,6 +16,7 @@
 #include "engine/render/gl_mesh.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
+#include "engine/render/shadow_footprints.h"
 
 namespace sw {
 class Engine;
@@ -95,14 +96,15 @@ class Renderer {
     void collect(Scene& scene, const Camera& camera, const glm::mat4& viewProj);
     void renderShadows(const Camera& camera, FrameLight& light, int mapSize, float distance, bool soft);
     void drawItems(std::vector<Item>& items, const glm::mat4& viewProj, const glm::vec3& eye,
-                   const Environment& env, const FrameLight& light, bool blended);
+                   const Environment& env, const FrameLight& light, bool blended, const glm::ivec4& viewport);
     void drawSky(const Camera& camera, const glm::mat4& viewProj, const glm::vec3& eye,
                  const Environment& env, const FrameLight& light);
     void drawSkidMarks(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye, const Environment& env,
                        const FrameLight& light);
     void drawParticles(Scene& scene, const Camera& camera, const glm::mat4& viewProj, const Environment& env,
                        const FrameLight& light);
-    GlShader* programFor(const Material& material, int sizeClass);
+    /// `shadowLookup` false leaves it out of the surfaces lit per corner.
+    GlShader* programFor(const Material& material, int sizeClass, bool shadowLookup = true);
     void bindFrameUniforms(GlShader& shader, const glm::mat4& viewProj, const glm::vec3& eye,
                            const Environment& env, const FrameLight& light);
     void applyMaterial(GlShader& shader, const Material& material, const Mesh* mesh);
@@ -115,6 +117,7 @@ class Renderer {
     Stats stats_;
     std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, std::unique_ptr<GlMesh>>> meshes_;
     std::vector<Item> opaque_, blended_;
+    std::vector<CasterBounds> shadowCasters_;  ///< what the shadow map holds this pass
     std::vector<glm::mat4> instanceData_;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;

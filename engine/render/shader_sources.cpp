@@ -11,6 +11,8 @@ const char* kWorldVertex = R"(
 #if defined(LIGHT_ONLY) && !defined(VERTEX_LIT)
 #define VERTEX_LIT 1
 #endif
+// The same surface drawn by two variants must land on the same depth.
+invariant gl_Position;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -97,10 +99,16 @@ vec3 skyColor(vec3 d) {
 
 // lightPos is already in the shadow map's 0 … 1 space (the sun's projection is orthographic).
 // Outside the map the edge texels answer: nothing casts there, so they read as lit.
+// UNSHADOWED leaves the look-up out altogether, for the parts of big surfaces where no shadow
+// falls (the renderer draws those parts again, with it, where one may).
 float shadowAt(vec4 lightPos) {
+#if defined(UNSHADOWED)
+    return 1.0;
+#else
     if (uShadowsOn < 0.5) return 1.0;
     float s = texture(uShadowMap, vec3(lightPos.xy, lightPos.z - 0.001));
     return mix(1.0, s, uShadowStrength);
+#endif
 }
 
 vec3 ambientLight(vec3 n) {

@@ -11,7 +11,9 @@
 #include "engine/platform/offscreen_capture.h"
 #include "engine/render/blur_effect.h"
 #include "engine/render/depth_of_field.h"
+#include "engine/render/environment.h"
 #include "engine/render/image.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/motion_blur.h"
 #include "support/test_world.h"
 
@@ -217,6 +219,20 @@ TEST_F(Screenshot, PauseBlurMotionBlurAndDepthOfField) {
     motion->blurAmount = 0.0f;
     const float still = sharpness(shoot("effects-motion-none"));
     EXPECT_LT(moving, still * 0.9f);
+}
+
+TEST_F(Screenshot, TheCarsShadowFallsOnTheRoad) {
+    // Where the sun's ray past the boot meets the road; the car stands at the origin.
+    const glm::vec3 travel = glm::normalize(sw::render::Environment{}.sunDirection);
+    const glm::vec3 roof(0.6f, 0.8f, -1.6f);  // the right rear corner of the boot
+    const glm::ivec2 p = at(roof + travel * (roof.y / -travel.y));
+    demo.smoke->object().setActive(false);  // drifting puffs would change the patch between shots
+    const glm::vec3 shaded = patch(shoot("shadow-on"), p.x, p.y, 2);
+    for (auto* r : world.scene().behavioursOf<sw::render::MeshRenderer>())
+        r->castShadows = false;
+    const glm::vec3 open = patch(shoot("shadow-off"), p.x, p.y, 2);
+    const auto luma = [](const glm::vec3& c) { return glm::dot(c, glm::vec3(0.3f, 0.59f, 0.11f)); };
+    EXPECT_LT(luma(shaded), luma(open) * 0.8f) << "at (" << p.x << ", " << p.y << ")";
 }
 
 TEST_F(Screenshot, MinimapInTheCorner) {

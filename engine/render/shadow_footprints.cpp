@@ -1,0 +1,111 @@
+#include "engine/render/shadow_footprints.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+namespace sw::render {
+namespace {
+
+bool overlap(const glm::ivec4& a, const glm::ivec4& b) {
+    return a.x <= b.x + b.z && b.x <= a.x + a.z && a.y <= b.y + b.w && b.y <= a.y + a.w;
+}
+
+glm::ivec4 join(const glm::ivec4& a, const glm::ivec4& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.z, b.x + b.z), y1 = std::max(a.y + a.w, b.y + b.w);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The viewport's pixels that a world box covers, clipped to it; nothing when the box lies
+// wholly behind the camera. A box reaching round behind it is cut at the near side first.
+std::optional<glm::ivec4> screenRect(const glm::vec3& lo, const glm::vec3& hi, const glm::mat4& viewProj,
+                                     const glm::ivec4& viewport) {
+    constexpr float kNear = 1e-3f;
+    glm::vec4 clip[8];
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        clip[i] = viewProj * glm::vec4(p, 1.0f);
+    }
+    glm::vec2 mn(1e9f), mx(-1e9f);
+    bool any = false;
+    const auto add = [&](const glm::vec4& c) {
+        const glm::vec2 ndc = glm::vec2(c) / c.w;
+        mn = glm::min(mn, ndc);
+        mx = glm::max(mx, ndc);
+        any = true;
+    };
+    for (int i = 0; i < 8; ++i) {
+        if (clip[i].w > kNear)
+            add(clip[i]);
+        // Where an edge of the box passes the camera's plane, its point just in front counts.
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            const int j = i | bit;
+            if (j == i || (clip[i].w > kNear) == (clip[j].w > kNear))
+                continue;
+            const float t = (kNear - clip[i].w) / (clip[j].w - clip[i].w);
+            glm::vec4 c = clip[i] + (clip[j] - clip[i]) * t;
+            c.w = kNear;
+            add(c);
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    mn = glm::clamp(mn, glm::vec2(-1.0f), glm::vec2(1.0f));
+    mx = glm::clamp(mx, glm::vec2(-1.0f), glm::vec2(1.0f));
+    if (mn.x >= mx.x || mn.y >= mx.y)
+        return std::nullopt;  // off screen
+    const glm::vec2 size(viewport.z, viewport.w);
+    // A pixel's margin all round: the edge pixels are then surely inside.
+    const glm::ivec2 a = glm::max(glm::ivec2(glm::floor((mn * 0.5f + 0.5f) * size)) - 1, glm::ivec2(0));
+    const glm::ivec2 b = glm::min(glm::ivec2(glm::ceil((mx * 0.5f + 0.5f) * size)) + 1, glm::ivec2(size));
+    return glm::ivec4(viewport.x + a.x, viewport.y + a.y, b.x - a.x, b.y - a.y);
+}
+
+}  // namespace
+
+std::vector<glm::ivec4> shadowFootprints(const std::vector<CasterBounds>& casters, const glm::vec3& sunTravel,
+                                         const glm::mat4& viewProj, const glm::ivec4& viewport, float reach,
+                                         int maxRects) {
+    std::vector<glm::ivec4> rects;
+    if (casters.empty())
+        return rects;
+    const glm::vec3 travel = glm::normalize(sunTravel);
+    // A low sun throws shadows too long to bound usefully.
+    if (travel.y > -0.2f)
+        return {viewport};
+    for (const CasterBounds& c : casters) {
+        // The box swept along the light until its top is `reach` below its bottom.
+        const glm::vec3 shift = travel * ((c.hi.y - c.lo.y + reach) / -travel.y);
+        const glm::vec3 lo = glm::min(c.lo, c.lo + shift);
+        const glm::vec3 hi = glm::max(c.hi, c.hi + shift);
+        if (auto r = screenRect(lo, hi, viewProj, viewport))
+            rects.push_back(*r);
+    }
+    // Join what overlaps until nothing does.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (overlap(rects[i], rects[j])) {
+                    rects[i] = join(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (static_cast<int>(rects.size()) > maxRects) {
+        glm::ivec4 all = rects.front();
+        for (const glm::ivec4& r : rects)
+            all = join(all, r);
+        rects = {all};
+    }
+    return rects;
+}
+
+}  // namespace sw::render
