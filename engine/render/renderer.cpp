@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
@@ -14,16 +13,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/render/blur_effect.h"
 #include "engine/render/camera.h"
-#include "engine/render/depth_of_field.h"
 #include "engine/render/environment.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/motion_blur.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/shader_catalog.h"
 #include "engine/render/skid_marks.h"
@@ -112,8 +108,6 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &emptyVao_);
     if (dummyShadow_ != 0)
         glDeleteTextures(1, &dummyShadow_);
-    if (sunQuery_ != 0)
-        glDeleteQueries(1, &sunQuery_);
     if (noise_ != 0)
         glDeleteTextures(1, &noise_);
     if (identityInstance_ != 0)
@@ -265,15 +259,6 @@ void Renderer::stage(const char* name) {
     if (name != nullptr)
         stats_.stageMs[name] += std::chrono::duration<double, std::milli>(now - stageStart_).count();
     stageStart_ = now;
-}
-
-void Renderer::fullscreen(GlShader& shader) {
-    // Screen-space triangles wind counter-clockwise, the world's clockwise: no culling here.
-    glDisable(GL_CULL_FACE);
-    shader.use();
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
 }
 
 void Renderer::collect(Scene& scene, const Camera& camera, const glm::mat4& viewProj) {
@@ -599,40 +584,6 @@ void Renderer::drawParticles(Scene& scene, const Camera& camera, const glm::mat4
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawFlare(const Camera& camera, const Environment& env, glm::ivec2 size) {
-    const auto uv = sunOnScreen(camera, env);
-    GlShader* s = shaders_.get("flare");
-    if (!uv || s == nullptr || sunVisible_ <= 0.01f)
-        return;
-    s->use();
-    s->set("uSunUv", *uv);
-    s->set("uAspect", static_cast<float>(size.x) / static_cast<float>(std::max(1, size.y)));
-    s->set("uStrength", std::clamp(env.flareStrength, 0.0f, 1.0f));
-    s->set("uVisible", sunVisible_);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(emptyVao_);
-    // Ghosts at fixed fractions of the way from the sun through the centre and beyond.
-    struct Ghost {
-        float at, size;
-        glm::vec3 tint;
-    };
-    const Ghost ghosts[] = {{0.0f, 0.22f, {1.0f, 0.9f, 0.7f}}, {0.4f, 0.05f, {0.5f, 0.7f, 1.0f}},
-                            {0.7f, 0.09f, {0.6f, 1.0f, 0.6f}}, {1.1f, 0.04f, {1.0f, 0.6f, 0.4f}},
-                            {1.5f, 0.14f, {0.4f, 0.5f, 1.0f}}, {1.9f, 0.07f, {1.0f, 0.8f, 0.5f}}};
-    const glm::vec2 toCentre = glm::vec2(0.5f) - *uv;
-    for (const Ghost& g : ghosts) {
-        s->set("uOffset", toCentre * g.at);
-        s->set("uSize", g.size);
-        s->set("uTint", g.tint * (g.at == 0.0f ? 0.6f : 0.25f));
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++stats_.drawCalls;
-    }
-    glDisable(GL_BLEND);
-}
-
 void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
                             glm::ivec4 viewport, bool probeSun) {
     const QualitySettings::Level& q = engine.graphics().quality().current();
@@ -673,11 +624,14 @@ void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const 
     stage("clear");
     // Opaque things first, the sky after them: it is then only shaded where nothing stands.
     drawItems(opaque_, viewProj, eye, env, light, false, viewport);
+    // Handing the opaque scene over now lets a renderer that draws on the processor's other cores
+    // (a software one) start on it while this thread goes on with the rest of the frame.
+    glFlush();
     stage("opaque");
     if (camera.clear == Camera::Clear::Sky)
         drawSky(camera, viewProj, eye, env, light);
     if (probeSun)
-        probeSunVisibility(camera, env);
+        stats_.drawCalls += flare_.probe(camera, env, emptyVao_);
     stage("sky");
     drawSkidMarks(scene, viewProj, eye, env, light);
     if (!blended_.empty()) {
@@ -695,60 +649,6 @@ void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const 
     glDisable(GL_SCISSOR_TEST);
 }
 
-std::optional<glm::vec2> Renderer::sunOnScreen(const Camera& camera, const Environment& env) const {
-    const glm::vec3 toSun = -glm::normalize(env.sunDirection);
-    const glm::vec3 sunPoint = camera.object().transform().position() + toSun * (camera.farClip * 0.9f);
-    const glm::vec4 clip = camera.viewProjection() * glm::vec4(sunPoint, 1.0f);
-    if (clip.w <= 0.0f)
-        return std::nullopt;
-    const glm::vec2 uv = glm::vec2(clip) / clip.w * 0.5f + 0.5f;
-    if (uv.x < -0.2f || uv.x > 1.2f || uv.y < -0.2f || uv.y > 1.2f)
-        return std::nullopt;
-    return uv;
-}
-
-void Renderer::probeSunVisibility(const Camera& camera, const Environment& env) {
-    const auto uv = sunOnScreen(camera, env);
-    GlShader* s = shaders_.get("probe");
-    if (!uv || s == nullptr || uv->x < 0.0f || uv->x > 1.0f || uv->y < 0.0f || uv->y > 1.0f) {
-        sunVisible_ = 0.0f;
-        return;
-    }
-    if (sunQuery_ == 0)
-        glGenQueries(1, &sunQuery_);
-    s->use();
-    const glm::vec2 half = glm::vec2(0.006f * 9.0f / 16.0f, 0.006f);
-    s->set("uRect", glm::vec4(*uv - half, half * 2.0f));
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBeginQuery(GL_ANY_SAMPLES_PASSED, sunQuery_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glEndQuery(GL_ANY_SAMPLES_PASSED);
-    ++stats_.drawCalls;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    queryPending_ = true;
-}
-
-void Renderer::readSunVisibility(bool wait) {
-    if (!queryPending_)
-        return;
-    GLuint ready = 0;
-    if (!wait)
-        glGetQueryObjectuiv(sunQuery_, GL_QUERY_RESULT_AVAILABLE, &ready);
-    if (!wait && ready == 0)
-        return;  // the last answer stands until this one is in
-    GLuint seen = 0;
-    glGetQueryObjectuiv(sunQuery_, GL_QUERY_RESULT, &seen);
-    queryPending_ = false;
-    const float target = seen != 0 ? 1.0f : 0.0f;
-    // A flare fades over a few frames rather than blinking as a pole passes the sun.
-    sunVisible_ = wait ? target : sunVisible_ + (target - sunVisible_) * 0.35f;
-}
-
 void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const Environment& env,
                             glm::ivec2 size, GLuint finalTarget, const glm::vec4& rect) {
     const QualitySettings::Level& q = engine.graphics().quality().current();
@@ -758,154 +658,31 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
     const glm::mat4 prev = previousViewProj_.contains(&camera) ? previousViewProj_[&camera] : viewProj;
     previousViewProj_[&camera] = viewProj;
 
-    auto* dof = camera.object().get<DepthOfField>();
-    auto* motion = camera.object().get<MotionBlur>();
-    auto* blur = camera.object().get<BlurEffect>();
-    const bool useDof = q.postEffects && dof && dof->isActiveAndEnabled() && dof->aperture > 0.0f;
-    const bool useMotion = q.postEffects && motion && motion->isActiveAndEnabled() &&
-                           motion->blurAmount > MotionBlur::kVisibleAmount;
-    // The pause blur is part of how the game shows it is paused, so every level draws it.
-    const bool useBlur = blur && blur->isActiveAndEnabled();
-    const bool flare = q.lensFlare && env.flareStrength > 0.0f && !useBlur;
-    const bool msaa = q.msaaSamples > 0;
-    const bool scaled = q.resolutionScale < 0.999f;
-
-    if (!msaa && !scaled && !useDof && !useMotion && !useBlur) {
+    const ScreenEffects::Plan plan = ScreenEffects::plan(q, camera);
+    const bool flare = q.lensFlare && env.flareStrength > 0.0f && plan.blur == nullptr;
+    if (plan.direct()) {
         // Nothing to do between the scene and the screen: draw straight into it. On a software
         // renderer every full-screen pass saved is a few milliseconds.
         renderCamera(engine, scene, camera, env, finalTarget, screenRect, flare);
         if (flare) {
-            readSunVisibility(finalTarget != 0);
+            flare_.read(finalTarget != 0);
             glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
-            drawFlare(camera, env, size);
+            stats_.drawCalls += flare_.draw(camera, env, size, emptyVao_);
         }
         return;
     }
-
     // Otherwise through offscreen targets: at the level's resolution, multisampled at the levels
     // that ask for it, then the screen effects, then scaled onto the screen.
-    const glm::ivec2 px = glm::max(glm::ivec2(glm::vec2(rect.z, rect.w) * q.resolutionScale), glm::ivec2(16));
-    if (msaa) {
-        scene_.ensure(px, RenderTarget::Kind::Multisampled, q.msaaSamples);
-    } else {
-        scene_.ensure(px, RenderTarget::Kind::ColorDepth);
-    }
-    renderCamera(engine, scene, camera, env, scene_.fbo(), {0, 0, px.x, px.y}, flare);
-    RenderTarget* source = &scene_;
-    if (msaa) {
-        resolved_.ensure(px, RenderTarget::Kind::ColorDepth);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo());
-        const GLbitfield what =
-            useDof || useMotion ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
-        glBlitFramebuffer(0, 0, px.x, px.y, 0, 0, px.x, px.y, what, GL_NEAREST);
-        source = &resolved_;
-    }
-    const GLuint depthTexture = source->depth();
-    RenderTarget* spare[2] = {&ping_, &pong_};
-    int next = 0;
-    // The last screen effect draws straight onto the screen (scaling up on the way), so the
-    // picture is not copied once more; the pause blur ends at half size and is copied up.
-    int passesLeft = (useDof ? 1 : 0) + (useMotion ? 1 : 0);
-    bool onScreen = false;
-    auto pass = [&](const char* program, auto&& setup) {
-        GlShader* s = shaders_.get(program);
-        --passesLeft;
-        if (s == nullptr)
-            return;
-        const bool last = passesLeft == 0 && !useBlur;
-        RenderTarget& out = *spare[next];
-        if (last) {
-            glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
-            glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
-        } else {
-            out.ensure(px, RenderTarget::Kind::Color);
-            out.bind();
-        }
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        s->use();
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, depthTexture);
-        s->set("uDepth", 1);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, source->color());
-        s->set("uSource", 0);
-        setup(*s);
-        fullscreen(*s);
-        onScreen = last;
-        source = &out;
-        next = 1 - next;
-    };
-    if (useDof) {
-        pass("dof", [&](GlShader& s) {
-            s.set("uNearFar", glm::vec2(camera.nearClip, camera.farClip));
-            s.set("uTexel", 1.0f / glm::vec2(px));
-            s.set("uFocus", dof->focalLength);
-            s.set("uFocalSize", dof->focalSize);
-            s.set("uAperture", dof->aperture);
-            s.set("uMaxBlur", dof->maxBlur * q.resolutionScale);
-        });
-    }
-    if (useMotion) {
-        pass("motionblur", [&](GlShader& s) {
-            const glm::mat4 inverse = glm::inverse(viewProj);
-            s.set("uReprojectRows", glm::transpose(prev * inverse));
-            s.set("uInverseDepthRow", glm::row(inverse, 3));
-            s.set("uAmount", std::clamp(motion->blurAmount, 0.0f, 1.0f) * 2.0f);
-            s.set("uMaxStreak", motion->maxStreak);
-            const float sharp = 1.0f / std::max(motion->sharpDistance, 0.01f);
-            const float streaked = 1.0f / std::max(motion->sharpDistance * 2.5f, 0.02f);
-            s.set("uSharpRange", glm::vec2(sharp, 1.0f / (sharp - streaked)));
-        });
-    }
-    if (useBlur) {
-        // Half size, a few two-way passes: a strong, cheap blur.
-        const glm::ivec2 half = glm::max(px / 2, glm::ivec2(8));
-        halfA_.ensure(half, RenderTarget::Kind::Color);
-        halfB_.ensure(half, RenderTarget::Kind::Color);
-        if (GlShader* s = shaders_.get("blur")) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, source->fbo());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, halfA_.fbo());
-            glBlitFramebuffer(0, 0, source->size().x, source->size().y, 0, 0, half.x, half.y,
-                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
-            s->use();
-            s->set("uSource", 0);
-            glActiveTexture(GL_TEXTURE0);
-            for (int it = 0; it < std::clamp(blur->iterations, 1, 4); ++it) {
-                const float spread = blur->radius * (1.0f + static_cast<float>(it));
-                halfB_.bind();
-                glBindTexture(GL_TEXTURE_2D, halfA_.color());
-                s->set("uStep", glm::vec2(spread / static_cast<float>(half.x), 0.0f));
-                fullscreen(*s);
-                halfA_.bind();
-                glBindTexture(GL_TEXTURE_2D, halfB_.color());
-                s->set("uStep", glm::vec2(0.0f, spread / static_cast<float>(half.y)));
-                fullscreen(*s);
-            }
-            source = &halfA_;
-        }
-    }
+    glm::ivec2 px;
+    const GLuint sceneTarget = effects_.beginScene(plan, glm::ivec2(screenRect.z, screenRect.w), px);
+    renderCamera(engine, scene, camera, env, sceneTarget, {0, 0, px.x, px.y}, flare);
+    stats_.drawCalls += effects_.apply(plan, camera, viewProj, prev, finalTarget, screenRect, emptyVao_);
     stage("effects");
-    // Onto the screen, scaled up to the window's pixels, unless the last effect did that.
-    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
-    glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    GlShader* blit = onScreen ? nullptr : shaders_.get("blit");
-    if (GlShader* s = blit) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, source->color());
-        s->use();
-        s->set("uSource", 0);
-        fullscreen(*s);
-    }
+    stats_.drawCalls += effects_.present(finalTarget, screenRect, emptyVao_);
     stage("upscale");
     if (flare) {
-        readSunVisibility(finalTarget != 0);
-        drawFlare(camera, env, size);
+        flare_.read(finalTarget != 0);
+        stats_.drawCalls += flare_.draw(camera, env, size, emptyVao_);
     }
     stage("flare");
 }

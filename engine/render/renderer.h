@@ -14,7 +14,9 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/gl_mesh.h"
+#include "engine/render/lens_flare.h"
 #include "engine/render/render_target.h"
+#include "engine/render/screen_effects.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/shadow_footprints.h"
 
@@ -89,10 +91,6 @@ class Renderer {
     /// The camera's scene into framebuffer `fbo` within `viewport` (x, y, width, height).
     void renderCamera(Engine& engine, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
                       glm::ivec4 viewport, bool probeSun);
-    [[nodiscard]] std::optional<glm::vec2> sunOnScreen(const Camera& camera, const Environment& env) const;
-    void probeSunVisibility(const Camera& camera, const Environment& env);
-    /// Takes the occlusion query's answer; `wait` blocks for it (a one-off capture).
-    void readSunVisibility(bool wait);
     void collect(Scene& scene, const Camera& camera, const glm::mat4& viewProj);
     void renderShadows(const Camera& camera, FrameLight& light, int mapSize, float distance, bool soft);
     void drawItems(std::vector<Item>& items, const glm::mat4& viewProj, const glm::vec3& eye,
@@ -109,8 +107,6 @@ class Renderer {
                            const Environment& env, const FrameLight& light);
     void applyMaterial(GlShader& shader, const Material& material, const Mesh* mesh);
     GlMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh);
-    void fullscreen(GlShader& shader);
-    void drawFlare(const Camera& camera, const Environment& env, glm::ivec2 size);
 
     bool es_;
     ShaderLibrary shaders_;
@@ -127,7 +123,8 @@ class Renderer {
     GLuint identityInstance_ = 0;
     std::array<std::shared_ptr<Mesh>, 2> skyMeshes_;  ///< the whole sky, and the sky down to the horizon
     std::array<std::unique_ptr<GlMesh>, 2> skyDomes_;
-    RenderTarget scene_, resolved_, ping_, pong_, halfA_, halfB_, shadow_, capture_;
+    RenderTarget shadow_, capture_;
+    ScreenEffects effects_{shaders_};
     std::map<const Camera*, std::unique_ptr<RenderTarget>> smallTargets_;
     std::map<const Camera*, glm::mat4> previousViewProj_;
     void stage(const char* name);
@@ -136,9 +133,7 @@ class Renderer {
     bool profiling_ = false;
     int compiledVariants_ = 0;  ///< shader variants when the compiler last let its memory go
     std::chrono::steady_clock::time_point stageStart_{};
-    GLuint sunQuery_ = 0;
-    bool queryPending_ = false;
-    float sunVisible_ = 0.0f;
+    LensFlare flare_{shaders_};
     std::unique_ptr<UiPainter> ui_;
 };
 

@@ -1,0 +1,193 @@
+#include "engine/render/screen_effects.h"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/blur_effect.h"
+#include "engine/render/camera.h"
+#include "engine/render/depth_of_field.h"
+#include "engine/render/gl_shader.h"
+#include "engine/render/motion_blur.h"
+#include "engine/render/shader_library.h"
+
+namespace sw::render {
+namespace {
+
+int fullscreen(GlShader& shader, GLuint emptyVao) {
+    // Screen-space triangles wind counter-clockwise, the world's clockwise: no culling here.
+    glDisable(GL_CULL_FACE);
+    shader.use();
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    return 1;
+}
+
+template <typename T>
+const T* wanted(const Camera& camera) {
+    const T* effect = camera.object().get<T>();
+    return effect != nullptr && effect->isActiveAndEnabled() ? effect : nullptr;
+}
+
+}  // namespace
+
+bool ScreenEffects::Plan::direct() const {
+    return msaaSamples == 0 && resolutionScale >= 0.999f && dof == nullptr && motion == nullptr &&
+           blur == nullptr;
+}
+
+ScreenEffects::Plan ScreenEffects::plan(const QualitySettings::Level& level, const Camera& camera) {
+    Plan p;
+    if (level.postEffects) {
+        p.dof = wanted<DepthOfField>(camera);
+        if (p.dof != nullptr && p.dof->aperture <= 0.0f)
+            p.dof = nullptr;
+        p.motion = wanted<MotionBlur>(camera);
+        if (p.motion != nullptr && p.motion->blurAmount <= MotionBlur::kVisibleAmount)
+            p.motion = nullptr;
+    }
+    // The pause blur is part of how the game shows it is paused, so every level draws it.
+    p.blur = wanted<BlurEffect>(camera);
+    p.msaaSamples = level.msaaSamples;
+    p.resolutionScale = level.resolutionScale;
+    return p;
+}
+
+GLuint ScreenEffects::beginScene(const Plan& plan, glm::ivec2 viewSize, glm::ivec2& px) {
+    px_ = glm::max(glm::ivec2(glm::vec2(viewSize) * plan.resolutionScale), glm::ivec2(16));
+    if (plan.msaaSamples > 0) {
+        scene_.ensure(px_, RenderTarget::Kind::Multisampled, plan.msaaSamples);
+    } else {
+        scene_.ensure(px_, RenderTarget::Kind::ColorDepth);
+    }
+    px = px_;
+    return scene_.fbo();
+}
+
+int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4& viewProj,
+                         const glm::mat4& previousViewProj, GLuint finalTarget, const glm::ivec4& screenRect,
+                         GLuint emptyVao) {
+    int draws = 0;
+    const glm::ivec2 px = px_;
+    source_ = &scene_;
+    onScreen_ = false;
+    if (plan.msaaSamples > 0) {
+        resolved_.ensure(px, RenderTarget::Kind::ColorDepth);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo());
+        const GLbitfield what = plan.dof != nullptr || plan.motion != nullptr
+                                    ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
+                                    : GL_COLOR_BUFFER_BIT;
+        glBlitFramebuffer(0, 0, px.x, px.y, 0, 0, px.x, px.y, what, GL_NEAREST);
+        source_ = &resolved_;
+    }
+    const GLuint depthTexture = source_->depth();
+    RenderTarget* spare[2] = {&ping_, &pong_};
+    int next = 0;
+    // The last screen effect draws straight onto the screen (scaling up on the way), so the
+    // picture is not copied once more; the pause blur ends at half size and is copied up.
+    int passesLeft = (plan.dof != nullptr ? 1 : 0) + (plan.motion != nullptr ? 1 : 0);
+    auto pass = [&](const char* program, auto&& setup) {
+        GlShader* s = shaders_.get(program);
+        --passesLeft;
+        if (s == nullptr)
+            return;
+        const bool last = passesLeft == 0 && plan.blur == nullptr;
+        RenderTarget& out = *spare[next];
+        if (last) {
+            glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+            glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+        } else {
+            out.ensure(px, RenderTarget::Kind::Color);
+            out.bind();
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        s->use();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, depthTexture);
+        s->set("uDepth", 1);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source_->color());
+        s->set("uSource", 0);
+        setup(*s);
+        draws += fullscreen(*s, emptyVao);
+        onScreen_ = last;
+        source_ = &out;
+        next = 1 - next;
+    };
+    if (const DepthOfField* dof = plan.dof) {
+        pass("dof", [&](GlShader& s) {
+            s.set("uNearFar", glm::vec2(camera.nearClip, camera.farClip));
+            s.set("uTexel", 1.0f / glm::vec2(px));
+            s.set("uFocus", dof->focalLength);
+            s.set("uFocalSize", dof->focalSize);
+            s.set("uAperture", dof->aperture);
+            s.set("uMaxBlur", dof->maxBlur * plan.resolutionScale);
+        });
+    }
+    if (const MotionBlur* motion = plan.motion) {
+        pass("motionblur", [&](GlShader& s) {
+            const glm::mat4 inverse = glm::inverse(viewProj);
+            s.set("uReprojectRows", glm::transpose(previousViewProj * inverse));
+            s.set("uInverseDepthRow", glm::row(inverse, 3));
+            s.set("uAmount", std::clamp(motion->blurAmount, 0.0f, 1.0f) * 2.0f);
+            s.set("uMaxStreak", motion->maxStreak);
+            const float sharp = 1.0f / std::max(motion->sharpDistance, 0.01f);
+            const float streaked = 1.0f / std::max(motion->sharpDistance * 2.5f, 0.02f);
+            s.set("uSharpRange", glm::vec2(sharp, 1.0f / (sharp - streaked)));
+        });
+    }
+    if (const BlurEffect* blur = plan.blur) {
+        // Half size, a few two-way passes: a strong, cheap blur.
+        const glm::ivec2 half = glm::max(px / 2, glm::ivec2(8));
+        halfA_.ensure(half, RenderTarget::Kind::Color);
+        halfB_.ensure(half, RenderTarget::Kind::Color);
+        if (GlShader* s = shaders_.get("blur")) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source_->fbo());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, halfA_.fbo());
+            glBlitFramebuffer(0, 0, source_->size().x, source_->size().y, 0, 0, half.x, half.y,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            s->use();
+            s->set("uSource", 0);
+            glActiveTexture(GL_TEXTURE0);
+            for (int it = 0; it < std::clamp(blur->iterations, 1, 4); ++it) {
+                const float spread = blur->radius * (1.0f + static_cast<float>(it));
+                halfB_.bind();
+                glBindTexture(GL_TEXTURE_2D, halfA_.color());
+                s->set("uStep", glm::vec2(spread / static_cast<float>(half.x), 0.0f));
+                draws += fullscreen(*s, emptyVao);
+                halfA_.bind();
+                glBindTexture(GL_TEXTURE_2D, halfB_.color());
+                s->set("uStep", glm::vec2(0.0f, spread / static_cast<float>(half.y)));
+                draws += fullscreen(*s, emptyVao);
+            }
+            source_ = &halfA_;
+        }
+    }
+    return draws;
+}
+
+int ScreenEffects::present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao) {
+    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+    glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    if (onScreen_ || source_ == nullptr)
+        return 0;
+    GlShader* s = shaders_.get("blit");
+    if (s == nullptr)
+        return 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source_->color());
+    s->use();
+    s->set("uSource", 0);
+    return fullscreen(*s, emptyVao);
+}
+
+}  // namespace sw::render
