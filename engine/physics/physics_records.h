@@ -30,6 +30,10 @@ inline glm::quat toGlm(const btQuaternion& q) {
     return {q.w(), q.x(), q.y(), q.z()};
 }
 
+inline btTransform poseOf(const glm::quat& rotation, const glm::vec3& position) {
+    return btTransform(toBt(rotation), toBt(position));
+}
+
 bool isFinite(const glm::vec3& v);
 bool isFinite(const glm::quat& q);
 
@@ -42,6 +46,10 @@ struct Entry {
     BodyRecord* body = nullptr;    ///< for a body, or a trigger carried by one
     bool trigger = false;
 };
+
+inline Entry* entryOf(const btCollisionObject* o) {
+    return static_cast<Entry*>(o->getUserPointer());
+}
 
 // A Bullet shape and the data it points into.
 struct ShapeData {
