@@ -1,5 +1,7 @@
 #include "engine/render/ui_painter.h"
 
+#include <string>
+
 #include <algorithm>
 #include <cstddef>
 
@@ -55,9 +57,9 @@ int UiPainter::iconShape(std::string_view icon) {
     return 0;
 }
 
-void UiPainter::use(Batch batch) {
-    if (runs_.empty() || runs_.back().batch != batch)
-        runs_.push_back({batch, vertices_.size()});
+void UiPainter::use(Batch batch, int icon) {
+    if (runs_.empty() || runs_.back().batch != batch || runs_.back().icon != icon)
+        runs_.push_back({batch, icon, vertices_.size()});
 }
 
 void UiPainter::addText(std::string_view text, float fontPixels, int alignment, const void* placementPtr,
@@ -153,7 +155,11 @@ int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen) {
             const glm::vec2 tex = kind == 9 ? uv * sizePx : iconUv(uv);
             return Vertex{item.placement.uvToScreen(uv), tex, item.color, shape};
         };
-        use(kind == 0 ? Batch::Solid : kind == 9 ? Batch::Rounded : Batch::Icon);
+        if (kind == 0 || kind == 9) {
+            use(kind == 0 ? Batch::Solid : Batch::Rounded);
+        } else {
+            use(Batch::Icon, kind);
+        }
         const Vertex centre = vertex(item.shape[0]);
         for (std::size_t i = 1; i + 1 < item.shape.size(); ++i) {
             vertices_.insert(vertices_.end(), {centre, vertex(item.shape[i]), vertex(item.shape[i + 1])});
@@ -176,7 +182,12 @@ int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen) {
     int calls = 0;
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         static const char* const kDefine[] = {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED", "UI_ICON"};
-        GlShader* shader = shaders_.get("ui", {kDefine[static_cast<int>(runs_[r].batch)]});
+        std::vector<std::string> defines{kDefine[static_cast<int>(runs_[r].batch)]};
+        // One program per icon shape: a software renderer would otherwise work out every
+        // shape's distance at every pixel of every icon.
+        if (runs_[r].batch == Batch::Icon)
+            defines.push_back("ICON_" + std::to_string(runs_[r].icon));
+        GlShader* shader = shaders_.get("ui", defines);
         if (shader == nullptr)
             continue;
         shader->use();

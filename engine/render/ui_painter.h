@@ -47,10 +47,11 @@ class UiPainter {
     enum class Batch { Glyph, Solid, Rounded, Icon };
     void addText(std::string_view text, float fontPixels, int alignment, const void* placement,
                  const glm::vec4& color);
-    /// Starts a new run of vertices when the kind of thing drawn changes.
-    void use(Batch batch);
+    /// Starts a new run of vertices when the kind of thing drawn changes (for icons, the shape).
+    void use(Batch batch, int icon = 0);
     struct Run {
         Batch batch;
+        int icon;  ///< the icon's shape, for an icon run
         std::size_t first;
     };
 
