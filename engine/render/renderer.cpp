@@ -400,6 +400,7 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
     if (casters.empty())
         return;
     light.shadows = true;
+    glm::vec2 castLo(1e9f), castHi(-1e9f);  // the casters' extent across the sun's view
     for (const Item* i : casters) {
         CasterBounds box{glm::vec3(1e9f), glm::vec3(-1e9f)};
         const glm::vec3 lo = i->source->boundsMin(), hi = i->source->boundsMax();
@@ -408,8 +409,25 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
             const glm::vec3 w = glm::vec3(i->model * glm::vec4(p, 1.0f));
             box.lo = glm::min(box.lo, w);
             box.hi = glm::max(box.hi, w);
+            const glm::vec2 l = glm::vec2(view * glm::vec4(w, 1.0f));
+            castLo = glm::min(castLo, l);
+            castHi = glm::max(castHi, l);
         }
         shadowCasters_.push_back(box);
+    }
+    // When the casters gather in a small part of the map (a car on its own, the showroom), the
+    // map closes in on them: the same texels, many times sharper shadows. Its size comes in steps,
+    // so texels keep their size (and the edges their place) while the casters turn and move.
+    const float needed = std::max(castHi.x - castLo.x, castHi.y - castLo.y) * 0.5f + 0.3f;
+    float fitted = 1.5f;
+    while (fitted < needed)
+        fitted *= std::sqrt(2.0f);
+    if (fitted < radius) {
+        const float fine = 2.0f * fitted / static_cast<float>(mapSize);
+        const glm::vec2 mid = glm::floor((castLo + castHi) * 0.5f / fine) * fine;
+        light.lightViewProj = glm::ortho(mid.x - fitted, mid.x + fitted, mid.y - fitted, mid.y + fitted,
+                                         -lc.z - 80.0f, -lc.z + 80.0f) *
+                              view;
     }
 
     shadow_.ensure({mapSize, mapSize}, RenderTarget::Kind::ShadowDepth);

@@ -122,7 +122,9 @@ vec3 shade(vec3 albedo, vec3 n, vec3 v, float gloss, float metallic, float shado
     float ndl = max(dot(n, l), 0.0);
     float power = exp2(gloss * 11.0 + 1.0);
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    float grazing = 1.0 - max(dot(h, v), 0.0);
+    float grazing2 = grazing * grazing;
+    vec3 fresnel = f0 + (1.0 - f0) * (grazing2 * grazing2 * grazing);
     vec3 spec = fresnel * pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
     vec3 diffuse = albedo * (1.0 - metallic);
     vec3 direct = (diffuse + spec * gloss) * uSunColor * ndl * shadow;
