@@ -416,9 +416,12 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
         shadowCasters_.push_back(box);
     }
     // When the casters gather in a small part of the map (a car on its own, the showroom), the
-    // map closes in on them: the same texels, many times sharper shadows. Its size comes in steps,
-    // so texels keep their size (and the edges their place) while the casters turn and move.
-    const float needed = std::max(castHi.x - castLo.x, castHi.y - castLo.y) * 0.5f + 0.3f;
+    // map closes in on them: the same texels, sharper shadows. Its size comes in steps, so texels
+    // keep their size (and the edges their place) while the casters turn and move.
+    // Texels no finer than 2 cm: a car filling the map would cost as many pixels as the screen.
+    const float needed =
+        std::max({castHi.x - castLo.x, castHi.y - castLo.y, 0.02f * static_cast<float>(mapSize)}) * 0.5f +
+        0.3f;
     float fitted = 1.5f;
     while (fitted < needed)
         fitted *= std::sqrt(2.0f);
