@@ -32,6 +32,11 @@ std::string ShaderLibrary::check(const std::string& program, std::vector<std::st
     return {};
 }
 
+GlShader* ShaderLibrary::built(const std::string& program, const std::vector<std::string>& defines) const {
+    const auto it = variants_.find(keyOf(program, defines));
+    return it != variants_.end() ? it->second.get() : nullptr;
+}
+
 GlShader* ShaderLibrary::get(const std::string& program, const std::vector<std::string>& defines) {
     const std::string key = keyOf(program, defines);
     if (auto it = variants_.find(key); it != variants_.end())

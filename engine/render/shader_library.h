@@ -17,6 +17,8 @@ class ShaderLibrary {
 
     /// nullptr (logged once) when the variant does not build.
     GlShader* get(const std::string& program, const std::vector<std::string>& defines = {});
+    /// The variant if it was built already; nothing is compiled.
+    [[nodiscard]] GlShader* built(const std::string& program, const std::vector<std::string>& defines) const;
     [[nodiscard]] std::size_t variantCount() const { return variants_.size(); }
     /// Builds one variant without keeping it; the compiler's log when it fails, else empty.
     std::string check(const std::string& program, std::vector<std::string> defines);

@@ -777,37 +777,65 @@ float sdStar(vec2 p, float r, float rf) {
 }
 // vShape: x = kind; for rounded boxes y = corner radius and zw = half size, in pixels.
 // Kinds: 0 solid, 1 glyph, 2 ring, 3 arrow, 4 lock, 5 star, 6 pedal, 7 steering, 8 disc,
-// 9 rounded box, 10 check mark. An icon's program is built for its kind (ICON_<kind>).
-float shapeDistance(vec2 p) {
-#if defined(ICON_2)
-    return abs(length(p) - 0.8) - 0.14;
-#elif defined(ICON_3)
+// 9 rounded box, 10 check mark.
+float ring(vec2 p) { return abs(length(p) - 0.8) - 0.14; }
+float arrow(vec2 p) {
     float d = sdSegment(p, vec2(0.45, 0.0), vec2(-0.45, 0.0));
     d = min(d, sdSegment(p, vec2(0.5, 0.0), vec2(0.0, 0.45)));
     d = min(d, sdSegment(p, vec2(0.5, 0.0), vec2(0.0, -0.45)));
     return d - 0.11;
-#elif defined(ICON_4)
+}
+float lock(vec2 p) {
     float body = sdBox(p - vec2(0.0, -0.3), vec2(0.55, 0.42)) - 0.06;
     float shackle = abs(length(vec2(p.x, max(p.y - 0.15, 0.0))) - 0.33) - 0.09;
     shackle = max(shackle, -(p.y - 0.1));
     float hole = length(p - vec2(0.0, -0.28)) - 0.1;
     return max(min(body, shackle), -hole);
-#elif defined(ICON_5)
-    return sdStar(p * vec2(1.0, -1.0) + vec2(0.0, 0.08), 0.9, 0.45);
-#elif defined(ICON_6)
+}
+float star(vec2 p) { return sdStar(p * vec2(1.0, -1.0) + vec2(0.0, 0.08), 0.9, 0.45); }
+float pedal(vec2 p) {
     float pad = sdBox(p, vec2(0.42, 0.75)) - 0.12;
     float grooves = abs(fract(p.y * 3.0) - 0.5) - 0.12;
     return max(pad, -max(grooves, sdBox(p, vec2(0.3, 0.62))));
-#elif defined(ICON_7)
+}
+float steering(vec2 p) {
     float rim = abs(length(p) - 0.78) - 0.12;
     float hub = length(p) - 0.2;
     float spokes = min(sdSegment(p, vec2(-0.75, 0.05), vec2(0.75, 0.05)), sdSegment(p, vec2(0.0, 0.0), vec2(0.0, -0.75))) - 0.08;
     return min(rim, min(hub, spokes));
-#elif defined(ICON_8)
-    return length(p) - 0.98;
-#elif defined(ICON_10)
+}
+float disc(vec2 p) { return length(p) - 0.98; }
+float check(vec2 p) {
     return min(sdSegment(p, vec2(-0.6, 0.0), vec2(-0.15, -0.45)), sdSegment(p, vec2(-0.15, -0.45), vec2(0.65, 0.5))) - 0.13;
+}
+// ICON_<kind> builds the program for one shape; without it the shape is picked per pixel, and a
+// software renderer then works out every shape's distance at each of them.
+float shapeDistance(int kind, vec2 p) {
+#if defined(ICON_2)
+    return ring(p);
+#elif defined(ICON_3)
+    return arrow(p);
+#elif defined(ICON_4)
+    return lock(p);
+#elif defined(ICON_5)
+    return star(p);
+#elif defined(ICON_6)
+    return pedal(p);
+#elif defined(ICON_7)
+    return steering(p);
+#elif defined(ICON_8)
+    return disc(p);
+#elif defined(ICON_10)
+    return check(p);
 #else
+    if (kind == 2) return ring(p);
+    if (kind == 3) return arrow(p);
+    if (kind == 4) return lock(p);
+    if (kind == 5) return star(p);
+    if (kind == 6) return pedal(p);
+    if (kind == 7) return steering(p);
+    if (kind == 8) return disc(p);
+    if (kind == 10) return check(p);
     return -1.0;
 #endif
 }
@@ -826,7 +854,7 @@ void main() {
     c.a *= clamp(0.5 - d, 0.0, 1.0);
 #elif defined(UI_ICON)
     vec2 p = vUv * 2.0 - 1.0;
-    float d = shapeDistance(p);
+    float d = shapeDistance(int(vShape.x + 0.5), p);
     float w = fwidth(d) + 1e-4;
     c.a *= 1.0 - smoothstep(-w, w, d);
 #endif

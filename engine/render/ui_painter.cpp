@@ -180,14 +180,24 @@ int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     int calls = 0;
+    bool builtOne = false;
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         static const char* const kDefine[] = {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED", "UI_ICON"};
-        std::vector<std::string> defines{kDefine[static_cast<int>(runs_[r].batch)]};
-        // One program per icon shape: a software renderer would otherwise work out every
-        // shape's distance at every pixel of every icon.
-        if (runs_[r].batch == Batch::Icon)
-            defines.push_back("ICON_" + std::to_string(runs_[r].icon));
-        GlShader* shader = shaders_.get("ui", defines);
+        const std::vector<std::string> defines{kDefine[static_cast<int>(runs_[r].batch)]};
+        GlShader* shader = nullptr;
+        if (runs_[r].batch == Batch::Icon) {
+            // Each shape gets a program of its own, which draws it far more cheaply than the
+            // general one. They are built one a frame from the second on, so the first frame
+            // (the start-up's) builds one program for all icons rather than one for each.
+            const std::vector<std::string> own{"UI_ICON", "ICON_" + std::to_string(runs_[r].icon)};
+            shader = shaders_.built("ui", own);
+            if (shader == nullptr && frames_ > 0 && !builtOne) {
+                shader = shaders_.get("ui", own);
+                builtOne = true;
+            }
+        }
+        if (shader == nullptr)
+            shader = shaders_.get("ui", defines);
         if (shader == nullptr)
             continue;
         shader->use();
@@ -200,6 +210,7 @@ int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen) {
     }
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+    ++frames_;
     return calls;
 }
 

@@ -60,6 +60,7 @@ class UiPainter {
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     GLuint vao_ = 0, vbo_ = 0;
+    int frames_ = 0;  ///< frames drawn so far
 };
 
 }  // namespace sw::render
