@@ -26,6 +26,18 @@ int fullscreen(GlShader& shader, GLuint emptyVao) {
     return 1;
 }
 
+void setMotionUniforms(GlShader& s, const MotionBlur& motion, const glm::mat4& viewProj,
+                       const glm::mat4& previousViewProj) {
+    const glm::mat4 inverse = glm::inverse(viewProj);
+    s.set("uReprojectRows", glm::transpose(previousViewProj * inverse));
+    s.set("uInverseDepthRow", glm::row(inverse, 3));
+    s.set("uAmount", std::clamp(motion.blurAmount, 0.0f, 1.0f) * 2.0f);
+    s.set("uMaxStreak", motion.maxStreak);
+    const float sharp = 1.0f / std::max(motion.sharpDistance, 0.01f);
+    const float streaked = 1.0f / std::max(motion.sharpDistance * 2.5f, 0.02f);
+    s.set("uSharpRange", glm::vec2(sharp, 1.0f / (sharp - streaked)));
+}
+
 template <typename T>
 const T* wanted(const Camera& camera) {
     const T* effect = camera.object().get<T>();
@@ -129,16 +141,50 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
             s.set("uMaxBlur", dof->maxBlur * plan.resolutionScale);
         });
     }
+    // Motion blur on its own, on a full-size picture: the picture goes onto the screen as it is,
+    // and the streaks are worked out at half size and laid over it. The car and what stands
+    // still stay sharp, and a quarter of the pixels pay for the streaks.
+    if (plan.motion != nullptr && plan.dof == nullptr && plan.blur == nullptr && plan.msaaSamples == 0 &&
+        plan.resolutionScale >= 0.999f) {
+        GlShader* s = shaders_.get("motionblur", {"LAYER"});
+        GlShader* over = shaders_.get("blit", {"KEEP_ALPHA"});
+        if (s != nullptr && over != nullptr) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalTarget);
+            glBlitFramebuffer(0, 0, px.x, px.y, screenRect.x, screenRect.y, screenRect.x + screenRect.z,
+                              screenRect.y + screenRect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            const glm::ivec2 half = glm::max(px / 2, glm::ivec2(8));
+            halfA_.ensure(half, RenderTarget::Kind::Color);
+            halfA_.bind();
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            s->use();
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, scene_.depth());
+            s->set("uDepth", 1);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, scene_.color());
+            s->set("uSource", 0);
+            s->set("uToSource", static_cast<float>(px.x) / static_cast<float>(half.x));
+            setMotionUniforms(*s, *plan.motion, viewProj, previousViewProj);
+            draws += fullscreen(*s, emptyVao);
+            glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+            glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBindTexture(GL_TEXTURE_2D, halfA_.color());
+            over->use();
+            over->set("uSource", 0);
+            draws += fullscreen(*over, emptyVao);
+            glDisable(GL_BLEND);
+            onScreen_ = true;
+            return draws;
+        }
+    }
     if (const MotionBlur* motion = plan.motion) {
         pass("motionblur", [&](GlShader& s) {
-            const glm::mat4 inverse = glm::inverse(viewProj);
-            s.set("uReprojectRows", glm::transpose(previousViewProj * inverse));
-            s.set("uInverseDepthRow", glm::row(inverse, 3));
-            s.set("uAmount", std::clamp(motion->blurAmount, 0.0f, 1.0f) * 2.0f);
-            s.set("uMaxStreak", motion->maxStreak);
-            const float sharp = 1.0f / std::max(motion->sharpDistance, 0.01f);
-            const float streaked = 1.0f / std::max(motion->sharpDistance * 2.5f, 0.02f);
-            s.set("uSharpRange", glm::vec2(sharp, 1.0f / (sharp - streaked)));
+            s.set("uToSource", 1.0f);
+            setMotionUniforms(s, *motion, viewProj, previousViewProj);
         });
     }
     if (const BlurEffect* blur = plan.blur) {

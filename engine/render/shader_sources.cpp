@@ -552,7 +552,11 @@ const char* kBlitFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 layout(location = 0) out vec4 fragColor;
+#if defined(KEEP_ALPHA)
+void main() { fragColor = texture(uSource, vUv); }
+#else
 void main() { fragColor = vec4(texture(uSource, vUv).rgb, 1.0); }
+#endif
 )";
 
 // A nine-tap Gaussian along one direction; run twice (across, then down).
@@ -584,9 +588,11 @@ uniform vec4 uInverseDepthRow;  // · clip position = 1 / distance along the vie
 uniform float uAmount;
 uniform float uMaxStreak;     // longest streak, as a fraction of the screen
 uniform vec2 uSharpRange;     // x: 1 / sharp distance, y: 1 / (x − 1 / fully streaked distance)
+uniform float uToSource;      // source pixels per pixel drawn: 2 for the half-size streak layer
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 clip = vec4(vUv * 2.0 - 1.0, texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r * 2.0 - 1.0, 1.0);
+    vec2 here = gl_FragCoord.xy * uToSource;
+    vec4 clip = vec4(vUv * 2.0 - 1.0, texelFetch(uDepth, ivec2(here), 0).r * 2.0 - 1.0, 1.0);
     vec3 prev = vec3(dot(uReprojectRows[0], clip), dot(uReprojectRows[1], clip), dot(uReprojectRows[3], clip));
     // The car a chase camera follows moves with the camera, not with the world: what is near
     // stays sharp and the streaks grow with distance.
@@ -598,13 +604,20 @@ void main() {
     // Each pixel starts its samples at its own fraction of a step, so a long streak reads as
     // one smear rather than six copies.
     float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    vec2 at = gl_FragCoord.xy - step * (3.0 - jitter);
+    vec2 at = here - step * (3.0 - jitter);
     vec3 c = vec3(0.0);
     for (int i = 0; i < 6; ++i) {
         c += texelFetch(uSource, clamp(ivec2(at), ivec2(0), last), 0).rgb;
         at += step;
     }
+#if defined(LAYER)
+    // Laid over the sharp picture: opaque where the streak is a few pixels long, clear where the
+    // picture stands still (premultiplied, so filtering it up does not fringe).
+    float cover = clamp(length(step) * 2.0 - 0.5, 0.0, 1.0);
+    fragColor = vec4(c / 6.0 * cover, cover);
+#else
     fragColor = vec4(c / 6.0, 1.0);
+#endif
 }
 )";
 
