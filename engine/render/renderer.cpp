@@ -1,6 +1,9 @@
 #include "engine/render/renderer.h"
 
-#include <malloc.h>
+#if defined(__GLIBC__)
+#include <malloc.h>  // malloc_trim
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -798,7 +801,9 @@ void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
         // built-in functions, several megabytes on some drivers) goes back until the next ones.
         compiledVariants_ = stats_.shaderVariants;
         glReleaseShaderCompiler();
+#if defined(__GLIBC__)
         malloc_trim(0);
+#endif
     }
 }
 
