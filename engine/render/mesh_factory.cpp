@@ -45,6 +45,32 @@ std::vector<glm::vec3> tangents(const std::vector<glm::vec3>& p, bool closed) {
     return t;
 }
 
+// Rings round the Y axis at the given elevations (degrees, from the top down), joined in bands:
+// a sphere, or any part of one. Texture v runs 0 at the top to 1 at the bottom.
+std::shared_ptr<Mesh> ringBands(const char* name, float radius, std::span<const float> elevations,
+                                int segments) {
+    auto mesh = std::make_shared<Mesh>(name);
+    for (const float elevation : elevations) {
+        const float e = glm::radians(elevation);
+        for (int s = 0; s <= segments; ++s) {
+            const float az = 2.0f * kPi * static_cast<float>(s) / segments;
+            const glm::vec3 n(std::cos(e) * std::sin(az), std::sin(e), std::cos(e) * std::cos(az));
+            mesh->addVertex({n * radius, n, {static_cast<float>(s) / segments, 0.5f - elevation / 180.0f}});
+        }
+    }
+    const int row = segments + 1;
+    for (int r = 0; r + 1 < static_cast<int>(elevations.size()); ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const auto a = static_cast<std::uint32_t>(r * row + s);
+            const auto b = static_cast<std::uint32_t>(r * row + s + 1);
+            const auto c = static_cast<std::uint32_t>((r + 1) * row + s + 1);
+            const auto d = static_cast<std::uint32_t>((r + 1) * row + s);
+            mesh->addQuad(a, d, c, b);
+        }
+    }
+    return mesh;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> MeshFactory::box(const glm::vec3& size) {
@@ -136,52 +162,15 @@ std::shared_ptr<Mesh> MeshFactory::cone(float bottomRadius, float topRadius, flo
 }
 
 std::shared_ptr<Mesh> MeshFactory::sphere(float radius, int rings, int segments) {
-    auto mesh = std::make_shared<Mesh>("sphere");
-    for (int r = 0; r <= rings; ++r) {
-        const float polar = kPi * static_cast<float>(r) / rings;
-        for (int s = 0; s <= segments; ++s) {
-            const float az = 2.0f * kPi * static_cast<float>(s) / segments;
-            const glm::vec3 n(std::sin(polar) * std::sin(az), std::cos(polar),
-                              std::sin(polar) * std::cos(az));
-            mesh->addVertex(
-                {n * radius, n, {static_cast<float>(s) / segments, static_cast<float>(r) / rings}});
-        }
-    }
-    const int row = segments + 1;
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            const auto a = static_cast<std::uint32_t>(r * row + s);
-            const auto b = static_cast<std::uint32_t>(r * row + s + 1);
-            const auto c = static_cast<std::uint32_t>((r + 1) * row + s + 1);
-            const auto d = static_cast<std::uint32_t>((r + 1) * row + s);
-            mesh->addQuad(a, d, c, b);
-        }
-    }
-    return mesh;
+    rings = std::max(rings, 1);
+    std::vector<float> elevations;
+    for (int r = 0; r <= rings; ++r)
+        elevations.push_back(90.0f - 180.0f * static_cast<float>(r) / static_cast<float>(rings));
+    return ringBands("sphere", radius, elevations, segments);
 }
 
 std::shared_ptr<Mesh> MeshFactory::dome(float radius, std::span<const float> elevations, int segments) {
-    auto mesh = std::make_shared<Mesh>("dome");
-    for (std::size_t r = 0; r < elevations.size(); ++r) {
-        const float e = glm::radians(elevations[r]);
-        for (int s = 0; s <= segments; ++s) {
-            const float az = 2.0f * kPi * static_cast<float>(s) / segments;
-            const glm::vec3 n(std::cos(e) * std::sin(az), std::sin(e), std::cos(e) * std::cos(az));
-            mesh->addVertex(
-                {n * radius, n, {static_cast<float>(s) / segments, 0.5f - elevations[r] / 180.0f}});
-        }
-    }
-    const int row = segments + 1;
-    for (int r = 0; r + 1 < static_cast<int>(elevations.size()); ++r) {
-        for (int s = 0; s < segments; ++s) {
-            const auto a = static_cast<std::uint32_t>(r * row + s);
-            const auto b = static_cast<std::uint32_t>(r * row + s + 1);
-            const auto c = static_cast<std::uint32_t>((r + 1) * row + s + 1);
-            const auto d = static_cast<std::uint32_t>((r + 1) * row + s);
-            mesh->addQuad(a, d, c, b);
-        }
-    }
-    return mesh;
+    return ringBands("dome", radius, elevations, segments);
 }
 
 std::shared_ptr<Mesh> MeshFactory::plane(float sizeX, float sizeZ, float tile) {

@@ -32,13 +32,6 @@
 namespace sw::render {
 namespace {
 
-// Vertices of particles and skid marks, built on the CPU each frame.
-struct DynamicVertex {
-    glm::vec3 position;
-    glm::vec2 uv;
-    glm::vec4 color;
-};
-
 std::vector<std::string> keywordDefines(const Material& m) {
     std::vector<std::string> out;
     for (const std::string& k : ShaderCatalog::find(m.shader())->keywords) {
@@ -505,6 +498,31 @@ void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProj, const gl
     glEnable(GL_CULL_FACE);
 }
 
+void Renderer::beginDynamic() {
+    // See-through, neither hiding nor hidden by each other, seen from both sides.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+}
+
+void Renderer::drawDynamic(GlShader& shader, const Material& material,
+                           const std::vector<DynamicVertex>& vertices) {
+    applyMaterial(shader, material, nullptr);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats_.drawCalls;
+}
+
+void Renderer::endDynamic() {
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void Renderer::drawSkidMarks(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye,
                              const Environment& env, const FrameLight& light) {
     std::map<Material*, std::vector<DynamicVertex>> byMaterial;
@@ -524,25 +542,13 @@ void Renderer::drawSkidMarks(Scene& scene, const glm::mat4& viewProj, const glm:
     if (s == nullptr)
         return;
     bindFrameUniforms(*s, viewProj, eye, env, light);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    beginDynamic();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    glBindVertexArray(dynamicVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
-    for (auto& [material, vertices] : byMaterial) {
-        applyMaterial(*s, *material, nullptr);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        ++stats_.drawCalls;
-    }
+    for (auto& [material, vertices] : byMaterial)
+        drawDynamic(*s, *material, vertices);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    endDynamic();
 }
 
 void Renderer::drawParticles(Scene& scene, const Camera& camera, const glm::mat4& viewProj,
@@ -569,12 +575,7 @@ void Renderer::drawParticles(Scene& scene, const Camera& camera, const glm::mat4
     if (s == nullptr)
         return;
     bindFrameUniforms(*s, viewProj, eye, env, light);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(dynamicVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    beginDynamic();
     std::vector<DynamicVertex> v;
     for (auto& [material, puffs] : byMaterial) {
         if (puffs.empty())
@@ -597,15 +598,9 @@ void Renderer::drawParticles(Scene& scene, const Camera& camera, const glm::mat4
                 d{puff.p->position - r + u, {0, 1}, col};
             v.insert(v.end(), {a, b, cc, a, cc, d});
         }
-        applyMaterial(*s, *material, nullptr);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(DynamicVertex)), v.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-        ++stats_.drawCalls;
+        drawDynamic(*s, *material, v);
     }
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    endDynamic();
 }
 
 void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,

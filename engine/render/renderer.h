@@ -12,6 +12,8 @@
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/gl_mesh.h"
 #include "engine/render/lens_flare.h"
@@ -79,6 +81,12 @@ class Renderer {
         int sizeClass;  ///< 0 small (cars, cones), 1 middling, 2 huge (the ground)
         int radiusKey;  ///< the bounding radius on a logarithmic scale, for drawing order
     };
+    /// Vertices of particles and skid marks, built on the CPU each frame.
+    struct DynamicVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+    };
     struct FrameLight {
         glm::vec3 sunDir{0, 1, 0};  ///< toward the sun
         glm::vec3 sunColor{1.0f};
@@ -106,6 +114,10 @@ class Renderer {
     void bindFrameUniforms(GlShader& shader, const glm::mat4& viewProj, const glm::vec3& eye,
                            const Environment& env, const FrameLight& light);
     void applyMaterial(GlShader& shader, const Material& material, const Mesh* mesh);
+    /// State for see-through geometry built each frame (smoke, skid marks), and back.
+    void beginDynamic();
+    void drawDynamic(GlShader& shader, const Material& material, const std::vector<DynamicVertex>& vertices);
+    void endDynamic();
     GlMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh);
 
     bool es_;

@@ -38,6 +38,17 @@ void setMotionUniforms(GlShader& s, const MotionBlur& motion, const glm::mat4& v
     s.set("uSharpRange", glm::vec2(sharp, 1.0f / (sharp - streaked)));
 }
 
+// The picture so far and its depth, as an effect's program reads them.
+void bindPicture(GlShader& s, GLuint color, GLuint depth) {
+    s.use();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth);
+    s.set("uDepth", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color);
+    s.set("uSource", 0);
+}
+
 template <typename T>
 const T* wanted(const Camera& camera) {
     const T* effect = camera.object().get<T>();
@@ -119,12 +130,7 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         s->use();
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, depthTexture);
-        s->set("uDepth", 1);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, source_->color());
-        s->set("uSource", 0);
+        bindPicture(*s, source_->color(), depthTexture);
         setup(*s);
         draws += fullscreen(*s, emptyVao);
         onScreen_ = last;
@@ -159,12 +165,7 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_BLEND);
             s->use();
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, scene_.depth());
-            s->set("uDepth", 1);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, scene_.color());
-            s->set("uSource", 0);
+            bindPicture(*s, scene_.color(), scene_.depth());
             s->set("uToSource", static_cast<float>(px.x) / static_cast<float>(half.x));
             setMotionUniforms(*s, *plan.motion, viewProj, previousViewProj);
             draws += fullscreen(*s, emptyVao);

@@ -13,6 +13,11 @@ std::string keyOf(const std::string& program, const std::vector<std::string>& de
     return key;
 }
 
+// Lit programs' fragment sources come after the lighting they share.
+std::string fragmentSource(const shaders::Program& p) {
+    return p.lit ? std::string(shaders::lighting()) + p.fragment : std::string(p.fragment);
+}
+
 }  // namespace
 
 std::string ShaderLibrary::check(const std::string& program, std::vector<std::string> defines) {
@@ -21,8 +26,7 @@ std::string ShaderLibrary::check(const std::string& program, std::vector<std::st
         return "no program named " + program;
     if (p->always != nullptr)
         defines.emplace_back(p->always);
-    const std::string fragmentBody =
-        p->lit ? std::string(shaders::lighting()) + p->fragment : std::string(p->fragment);
+    const std::string fragmentBody = fragmentSource(*p);
     GlShader shader;
     std::string log;
     if (!shader.build(shaders::build(p->vertex, defines, es_),
@@ -47,8 +51,7 @@ GlShader* ShaderLibrary::get(const std::string& program, const std::vector<std::
         std::vector<std::string> all = defines;
         if (p->always != nullptr)
             all.emplace_back(p->always);
-        const std::string fragmentBody =
-            p->lit ? std::string(shaders::lighting()) + p->fragment : std::string(p->fragment);
+        const std::string fragmentBody = fragmentSource(*p);
         shader = std::make_unique<GlShader>();
         std::string log;
         if (!shader->build(shaders::build(p->vertex, all, es_),

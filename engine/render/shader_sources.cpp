@@ -74,8 +74,15 @@ void main() {
 }
 )";
 
-// Sky, sun, shadows and fog shared by every lit fragment program.
+// What every lit fragment program gets from the world vertex program, and the sky, sun, shadows
+// and fog they share.
 const char* kLighting = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vObjectPos;
+in vec4 vLightPos;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -139,12 +146,6 @@ vec3 applyFog(vec3 color, vec3 worldPos) {
 )";
 
 const char* kStandardFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vObjectPos;
-in vec4 vLightPos;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform float _Glossiness;
@@ -170,12 +171,6 @@ void main() {
 )";
 
 const char* kRimFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vObjectPos;
-in vec4 vLightPos;
 uniform vec4 uRimColor;
 uniform float _Glossiness;
 uniform float _Metallic;
@@ -192,12 +187,6 @@ void main() {
 // clear coat that reflects the sky. FLAKES, DECALS and REF switch the layers on; DECALS_Under puts
 // the decals beneath the flakes, REF_Under puts the reflection beneath the topmost layer.
 const char* kCarPaintFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vObjectPos;
-in vec4 vLightPos;
 uniform vec4 _Color;
 uniform vec4 _SecondaryPaint;
 uniform vec4 _EmissionColor;
@@ -348,12 +337,6 @@ void main() {
 )";
 
 const char* kRoadFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vObjectPos;
-in vec4 vLightPos;
 uniform vec4 _Color;
 uniform vec4 _LineColor;
 uniform float _LineWidth;
@@ -376,12 +359,6 @@ void main() {
 )";
 
 const char* kUnlitFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vObjectPos;
-in vec4 vLightPos;
 uniform vec4 _Color;
 uniform float _Transparency;
 layout(location = 0) out vec4 fragColor;
