@@ -147,18 +147,14 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
             s.set("uMaxBlur", dof->maxBlur * plan.resolutionScale);
         });
     }
-    // Motion blur on its own, on a full-size picture: the picture goes onto the screen as it is,
-    // and the streaks are worked out at half size and laid over it. The car and what stands
-    // still stay sharp, and a quarter of the pixels pay for the streaks.
+    // Motion blur on its own, on a full-size picture: the streaks are worked out at half size,
+    // then the picture goes onto the screen texel for texel with them laid over it. The car and
+    // what stands still stay sharp, and a quarter of the pixels pay for the streaks.
     if (plan.motion != nullptr && plan.dof == nullptr && plan.blur == nullptr && plan.msaaSamples == 0 &&
         plan.resolutionScale >= 0.999f) {
         GlShader* s = shaders_.get("motionblur", {"LAYER"});
-        GlShader* over = shaders_.get("blit", {"KEEP_ALPHA"});
+        GlShader* over = shaders_.get("blit", {"OVER_LAYER"});
         if (s != nullptr && over != nullptr) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalTarget);
-            glBlitFramebuffer(0, 0, px.x, px.y, screenRect.x, screenRect.y, screenRect.x + screenRect.z,
-                              screenRect.y + screenRect.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             const glm::ivec2 half = glm::max(px / 2, glm::ivec2(8));
             halfA_.ensure(half, RenderTarget::Kind::Color);
             halfA_.bind();
@@ -171,13 +167,14 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
             draws += fullscreen(*s, emptyVao);
             glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
             glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glBindTexture(GL_TEXTURE_2D, halfA_.color());
             over->use();
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, halfA_.color());
+            over->set("uLayer", 1);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, scene_.color());
             over->set("uSource", 0);
             draws += fullscreen(*over, emptyVao);
-            glDisable(GL_BLEND);
             onScreen_ = true;
             return draws;
         }

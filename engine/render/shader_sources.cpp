@@ -529,8 +529,15 @@ const char* kBlitFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 layout(location = 0) out vec4 fragColor;
-#if defined(KEEP_ALPHA)
-void main() { fragColor = texture(uSource, vUv); }
+#if defined(OVER_LAYER)
+// The sharp picture, texel for texel, with a premultiplied layer (the motion streaks, at half
+// size) laid over it: one pass, where a copy and a blend over it would be two.
+uniform sampler2D uLayer;
+void main() {
+    vec4 layer = texture(uLayer, vUv);
+    vec3 sharp = texelFetch(uSource, ivec2(vUv * vec2(textureSize(uSource, 0))), 0).rgb;
+    fragColor = vec4(sharp * (1.0 - layer.a) + layer.rgb, 1.0);
+}
 #else
 void main() { fragColor = vec4(texture(uSource, vUv).rgb, 1.0); }
 #endif
