@@ -12,9 +12,12 @@
 
 #include "app/launch.h"
 #include "app/process_stats.h"
+#include "engine/platform/software_renderer.h"
 
 int main(int argc, char** argv) {
     app::markProcessStart();
+    // Before any other thread starts: the environment is not safe to change once they run.
+    sw::configureSoftwareRenderer();
     app::LaunchOptions options;
     CLI::App cli{"Sideways, a car-drifting game", "sideways"};
     cli.add_flag("--headless", options.headless, "Run without a window (fixed frame time, nothing drawn)");
