@@ -129,7 +129,6 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
         }
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        s->use();
         bindPicture(*s, source_->color(), depthTexture);
         setup(*s);
         draws += fullscreen(*s, emptyVao);
@@ -147,37 +146,12 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
             s.set("uMaxBlur", dof->maxBlur * plan.resolutionScale);
         });
     }
-    // Motion blur on its own, on a full-size picture: the streaks are worked out at half size,
-    // then the picture goes onto the screen texel for texel with them laid over it. The car and
-    // what stands still stay sharp, and a quarter of the pixels pay for the streaks.
+    // Motion blur on its own, on a full-size picture, has a cheaper way (see layStreaks).
     if (plan.motion != nullptr && plan.dof == nullptr && plan.blur == nullptr && plan.msaaSamples == 0 &&
-        plan.resolutionScale >= 0.999f) {
-        GlShader* s = shaders_.get("motionblur", {"LAYER"});
-        GlShader* over = shaders_.get("blit", {"OVER_LAYER"});
-        if (s != nullptr && over != nullptr) {
-            const glm::ivec2 half = glm::max(px / 2, glm::ivec2(8));
-            halfA_.ensure(half, RenderTarget::Kind::Color);
-            halfA_.bind();
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            s->use();
-            bindPicture(*s, scene_.color(), scene_.depth());
-            s->set("uToSource", static_cast<float>(px.x) / static_cast<float>(half.x));
-            setMotionUniforms(*s, *plan.motion, viewProj, previousViewProj);
-            draws += fullscreen(*s, emptyVao);
-            glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
-            glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
-            over->use();
-            glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, halfA_.color());
-            over->set("uLayer", 1);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, scene_.color());
-            over->set("uSource", 0);
-            draws += fullscreen(*over, emptyVao);
-            onScreen_ = true;
-            return draws;
-        }
+        plan.resolutionScale >= 0.999f && layStreaks(*plan.motion, viewProj, previousViewProj, finalTarget,
+                                                     screenRect, emptyVao, draws)) {
+        onScreen_ = true;
+        return draws;
     }
     if (const MotionBlur* motion = plan.motion) {
         pass("motionblur", [&](GlShader& s) {
@@ -215,6 +189,38 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
         }
     }
     return draws;
+}
+
+// The streaks are worked out at half size, then the picture goes onto the screen texel for texel
+// with them laid over it. The car and what stands still stay sharp, and a quarter of the pixels
+// pay for the streaks. False, with nothing drawn, when a program is missing.
+bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewProj,
+                               const glm::mat4& previousViewProj, GLuint finalTarget,
+                               const glm::ivec4& screenRect, GLuint emptyVao, int& draws) {
+    GlShader* s = shaders_.get("motionblur", {"LAYER"});
+    GlShader* over = shaders_.get("blit", {"OVER_LAYER"});
+    if (s == nullptr || over == nullptr)
+        return false;
+    const glm::ivec2 half = glm::max(px_ / 2, glm::ivec2(8));
+    halfA_.ensure(half, RenderTarget::Kind::Color);
+    halfA_.bind();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    bindPicture(*s, scene_.color(), scene_.depth());
+    s->set("uToSource", static_cast<float>(px_.x) / static_cast<float>(half.x));
+    setMotionUniforms(*s, motion, viewProj, previousViewProj);
+    draws += fullscreen(*s, emptyVao);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+    glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+    over->use();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, halfA_.color());
+    over->set("uLayer", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.color());
+    over->set("uSource", 0);
+    draws += fullscreen(*over, emptyVao);
+    return true;
 }
 
 int ScreenEffects::present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao) {

@@ -48,6 +48,9 @@ class ScreenEffects {
     int present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
 
   private:
+    bool layStreaks(const MotionBlur& motion, const glm::mat4& viewProj, const glm::mat4& previousViewProj,
+                    GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao, int& draws);
+
     ShaderLibrary& shaders_;
     RenderTarget scene_, resolved_, ping_, pong_, halfA_, halfB_;
     glm::ivec2 px_{0};
