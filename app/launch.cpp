@@ -49,25 +49,23 @@ int startScene(const sw::SceneManager& scenes, const std::string& wanted, int fa
 }
 
 int runScript(sw::Engine& engine, const std::string& path, sw::render::FrameSource& frames) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != "-") {
-        file.open(path);
-        if (!file) {
-            sw::log::error("cannot read the script " + path);
-            return sw::automation::ScriptRunner::kMalformed;
-        }
-        in = &file;
+    sw::automation::ScriptRunner runner(engine, std::cout);
+    content::addGameCommands(runner);
+    sw::render::addRenderCommands(runner, frames);
+    // Standard input runs as it arrives: a tool keeps the pipe open and reads each answer.
+    if (path == "-")
+        return runner.runLive(std::cin);
+    std::ifstream file(path);
+    if (!file) {
+        sw::log::error("cannot read the script " + path);
+        return sw::automation::ScriptRunner::kMalformed;
     }
     std::optional<sw::automation::ScriptError> error;
-    auto lines = sw::automation::parseScript(*in, error);
+    auto lines = sw::automation::parseScript(file, error);
     if (error) {
         sw::log::error("script line " + std::to_string(error->line) + ": " + error->message);
         return sw::automation::ScriptRunner::kMalformed;
     }
-    sw::automation::ScriptRunner runner(engine, std::cout);
-    content::addGameCommands(runner);
-    sw::render::addRenderCommands(runner, frames);
     return runner.run(lines);
 }
 

@@ -201,12 +201,15 @@ void ScriptRunner::addBuiltins() {
         [](L l) -> std::string {
             if (l.words.size() != 3 || (l.words[1] != "down" && l.words[1] != "up")) return "usage: button down|up N";
             auto n = parseInteger(l.words[2]);
-            return n && *n >= 0 && *n < Input::kMouseButtons ? "" : "button must be 0, 1 or 2";
+            return n && *n >= 1 && *n <= 3 ? "" : "button must be 1 (left), 2 (middle) or 3 (right)";
         },
         [this](L l) {
-            const int n = static_cast<int>(*parseInteger(l.words[2]));
+            // Numbered as the mouse's own buttons are (1 left, 2 middle, 3 right), so that
+            // `button down 1` is the click that presses controls.
+            const long long n = *parseInteger(l.words[2]);
+            const int button = n == 1 ? 0 : n == 2 ? 2 : 1;
             const bool down = l.words[1] == "down";
-            engine_.queueInput([=](Input& in) { in.setMouseButton(n, down); });
+            engine_.queueInput([=](Input& in) { in.setMouseButton(button, down); });
             return kOk;
         });
     addCommand(

@@ -39,21 +39,26 @@ bool splitWords(const std::string& text, std::vector<std::string>& words) {
 
 }  // namespace
 
+std::optional<ScriptLine> parseLine(std::string text, int number, std::optional<ScriptError>& error) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos || text[first] == '#') return std::nullopt;
+    ScriptLine line{number, text, {}};
+    if (!splitWords(text, line.words)) {
+        error = ScriptError{number, "unterminated quote"};
+        return std::nullopt;
+    }
+    return line;
+}
+
 std::vector<ScriptLine> parseScript(std::istream& in, std::optional<ScriptError>& error) {
     std::vector<ScriptLine> lines;
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
-        ++number;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        std::size_t first = text.find_first_not_of(" \t");
-        if (first == std::string::npos || text[first] == '#') continue;
-        ScriptLine line{number, text, {}};
-        if (!splitWords(text, line.words)) {
-            error = ScriptError{number, "unterminated quote"};
-            return {};
-        }
-        lines.push_back(std::move(line));
+        auto line = parseLine(std::move(text), ++number, error);
+        if (error) return {};
+        if (line) lines.push_back(std::move(*line));
     }
     return lines;
 }

@@ -24,6 +24,10 @@ struct ScriptError {
 /// An unterminated quote is an error of that line.
 std::vector<ScriptLine> parseScript(std::istream& in, std::optional<ScriptError>& error);
 
+/// One line of text as line `number`: nothing for a blank or comment line (and for an error,
+/// which is then set).
+std::optional<ScriptLine> parseLine(std::string text, int number, std::optional<ScriptError>& error);
+
 /// Number parsing for script arguments: the whole word must be a finite number.
 std::optional<double> parseNumber(const std::string& word);
 std::optional<long long> parseInteger(const std::string& word);

@@ -36,18 +36,38 @@ std::string ScriptRunner::expectWords(const ScriptLine& line, std::size_t min, s
     return {};
 }
 
+std::string ScriptRunner::check(const ScriptLine& line) const {
+    const Command* c = lookup(line);
+    std::string problem = c ? c->validate(line) : "unknown command \"" + line.words[0] + "\"";
+    if (!problem.empty()) log::error(where(line) + problem);
+    return problem;
+}
+
 int ScriptRunner::run(const std::vector<ScriptLine>& lines) {
     for (const auto& line : lines) {
-        const Command* c = lookup(line);
-        std::string problem = c ? c->validate(line) : "unknown command \"" + line.words[0] + "\"";
-        if (!problem.empty()) {
-            log::error(where(line) + problem);
-            return kMalformed;
-        }
+        if (!check(line).empty()) return kMalformed;
     }
     for (const auto& line : lines) {
         if (stopped_ || engine_.quitRequested()) break;
         const int status = lookup(line)->run(line);
+        if (status != kOk) return status;
+    }
+    return kOk;
+}
+
+int ScriptRunner::runLive(std::istream& in) {
+    std::string text;
+    int number = 0;
+    while (!stopped_ && !engine_.quitRequested() && std::getline(in, text)) {
+        std::optional<ScriptError> error;
+        const auto line = parseLine(std::move(text), ++number, error);
+        if (error) {
+            log::error("script line " + std::to_string(error->line) + ": " + error->message);
+            return kMalformed;
+        }
+        if (!line) continue;
+        if (!check(*line).empty()) return kMalformed;
+        const int status = lookup(*line)->run(*line);
         if (status != kOk) return status;
     }
     return kOk;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
 
     /// Validates every line first (exit 2 naming the line), then runs them in order.
     int run(const std::vector<ScriptLine>& lines);
+    /// Reads, checks and runs one line at a time as it arrives, so that a tool can read each
+    /// answer before it sends the next line. A malformed line ends the run there (exit 2).
+    int runLive(std::istream& in);
 
     void runFrames(long long count);
     /// Frames until `seconds` of unscaled frame time have passed.
@@ -56,6 +60,8 @@ private:
         Handler run;
     };
     const Command* lookup(const ScriptLine& line) const;
+    /// The line's problem (logged) when it is not a command that can run; empty when it is.
+    std::string check(const ScriptLine& line) const;
     void addBuiltins();
     void addNotYetAvailable(const std::string& name, std::size_t minWords, const char* usage);
 

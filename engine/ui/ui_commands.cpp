@@ -7,6 +7,7 @@
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_number.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -197,11 +198,53 @@ UiControl* reachable(ScriptRunner& r, const ScriptLine& l, const char* kind, glm
 
 }  // namespace
 
-nlohmann::ordered_json dumpUi(const Scene& scene) {
+nlohmann::ordered_json dumpUi(Scene& scene, const UiSystem& ui) {
+    // Draw order decides who is on top, so each element's cover is judged against what is drawn
+    // after it.
+    std::vector<std::pair<const UiElement*, Placement>> placed;
+    ui.forEachPlaced(scene, [&](UiElement& e, const Placement& p) { placed.emplace_back(&e, p); });
+    auto drawIndex = [&](const UiElement* e) -> long {
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (placed[i].first == e)
+                return static_cast<long>(i);
+        }
+        return -1;
+    };
+    const glm::vec2 screen = ui.screenSize();
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const UiElement* e : scene.behavioursOf<UiElement>()) {
-        if (!e->object().destroyRequested())
-            list.push_back(e->dumpEntry());
+        if (e->object().destroyRequested())
+            continue;
+        nlohmann::ordered_json entry = e->dumpEntry();
+        const long at = drawIndex(e);
+        if (at >= 0) {
+            const Placement& p = placed[static_cast<std::size_t>(at)].second;
+            const Rect box = p.bounds();
+            entry["rect"] = {jsonNumber(box.min.x), jsonNumber(box.min.y), jsonNumber(box.size().x),
+                             jsonNumber(box.size().y)};
+            const glm::vec2 centre = p.centre();
+            const UiSystem::Hit hit = ui.hitTest(scene, centre);
+            const auto* control = dynamic_cast<const UiControl*>(e);
+            bool covered = false;
+            if (hit.list != nullptr) {
+                covered = hit.list != e;
+            } else if (control != nullptr && control->interactable()) {
+                covered = hit.control != control;
+            } else if (hit.element != nullptr && hit.element != e) {
+                // Something drawn later that takes presses, and not a part of this element.
+                bool part = false;
+                for (const SceneObject* o = &hit.element->object(); o != nullptr && !part; o = o->parent())
+                    part = o == &e->object();
+                covered = !part && drawIndex(hit.element) > at;
+            }
+            entry["covered"] = covered;
+            if (control != nullptr) {
+                const bool onScreen =
+                    centre.x >= 0.0f && centre.y >= 0.0f && centre.x <= screen.x && centre.y <= screen.y;
+                entry["usable"] = control->visible() && control->interactable() && !covered && onScreen;
+            }
+        }
+        list.push_back(std::move(entry));
     }
     return {{"ui", list}};
 }
@@ -348,7 +391,7 @@ void addUiCommands(ScriptRunner& runner) {
             Scene* scene = r->engine().scene();
             if (scene == nullptr)
                 return targetProblem(l, "there is no active scene");
-            r->emit(dumpUi(*scene));
+            r->emit(dumpUi(*scene, r->engine().ui()));
             return static_cast<int>(ScriptRunner::kOk);
         });
 }

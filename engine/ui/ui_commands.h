@@ -26,7 +26,13 @@ namespace sw::ui {
 /// off screen, ambiguous or of the wrong kind ends the script with status 3 and a message.
 void addUiCommands(automation::ScriptRunner& runner);
 
-/// `{"ui":[…]}`: every UI element of the scene in creation order (see UiElement::dumpEntry).
-nlohmann::ordered_json dumpUi(const Scene& scene);
+class UiSystem;
+
+/// `{"ui":[…]}`: every UI element of the scene in creation order (see UiElement::dumpEntry). An
+/// element that is laid out also gets "rect" ([x, y, width, height] of its screen bounds, in pixels
+/// from the bottom-left corner, as `pointer` and `touch` take them) and "covered" (something drawn
+/// above it takes a press at its centre); a control also gets "usable" (visible, interactable,
+/// uncovered and on screen: a tap at its centre presses it).
+nlohmann::ordered_json dumpUi(Scene& scene, const UiSystem& ui);
 
 }  // namespace sw::ui

@@ -26,6 +26,9 @@ inline constexpr std::string_view giyilenRenk = "giyilenRenk";    ///< int 0 …
 inline constexpr std::string_view secilenTeker = "secilenTeker";  ///< int 0 … 5, wheel set previewed
 inline constexpr std::string_view takilanTeker = "takilanTeker";  ///< int 0 … 5, wheel set fitted
 inline constexpr std::string_view Finish = "Finish";  ///< int flag, the lap timer's finish-line flag
+/// int, inverted flag like the "…Active" keys: 0 or missing shows the best lap's ghost car, 1 hides
+/// it. Written only when the player switches it.
+inline constexpr std::string_view GhostActive = "GhostActive";
 
 // Families: the prefix followed by a decimal number without padding or separator.
 inline constexpr std::string_view BoughtVehicle = "BoughtVehicle";            ///< + vehicle index: int flag
@@ -33,6 +36,8 @@ inline constexpr std::string_view VehicleWheelsColor = "VehicleWheelsColor";  //
 inline constexpr std::string_view VehicleSmokeColor = "VehicleSmokeColor";    ///< + vehicle index: colour
 inline constexpr std::string_view BestTime = "BestTime";    ///< + race scene number: float seconds
 inline constexpr std::string_view LevelStar = "LevelStar";  ///< + race scene number: int 0 … 3
+/// + race scene number: string, the best lap's ghost (see GhostLap for its form)
+inline constexpr std::string_view GhostLap = "GhostLap";
 
 // Families with the number in the middle: prefix, number, then alindi ("bought" / "collected").
 inline constexpr std::string_view renk = "renk";    ///< paint number 4 … 14
@@ -65,6 +70,9 @@ inline constexpr std::string_view Accel = "Accel";      ///< the accelerometer c
 }
 [[nodiscard]] inline std::string levelStar(int raceScene) {
     return numbered(LevelStar, raceScene);
+}
+[[nodiscard]] inline std::string ghostLap(int raceScene) {
+    return numbered(GhostLap, raceScene);
 }
 [[nodiscard]] inline std::string renkAlindi(int paintNumber) {
     return numbered(renk, paintNumber, alindi);
