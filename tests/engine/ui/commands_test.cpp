@@ -206,18 +206,22 @@ TEST_F(UiCommands, DumpUiListsEveryElementWithTheKeysOfItsKind) {
     editor->setActive(false);
 
     EXPECT_EQ(run("dump ui\n"), ScriptRunner::kOk);
+    // Laid-out elements add their screen rectangle (pixels from the bottom-left) and cover; the
+    // hidden drop-down has neither.
     EXPECT_EQ(
         out.str(),
         R"j({"ui":[{"name":"Current Time","kind":"text","visible":true,"text":"Time: 00:01.00","fontSize":40,)j"
-        R"j("color":[1.0,1.0,1.0,1.0]},)j"
-        R"j({"name":"Buy","kind":"button","visible":true,"interactable":true,"handler":"BuyVehicle"},)j"
+        R"j("color":[1.0,1.0,1.0,1.0],"rect":[20.0,1000.0,400.0,60.0],"covered":false},)j"
+        R"j({"name":"Buy","kind":"button","visible":true,"interactable":true,"handler":"BuyVehicle",)j"
+        R"j("rect":[860.0,80.0,200.0,80.0],"covered":false,"usable":true},)j"
         R"j({"name":"Drift Ring","kind":"image","visible":true,"color":[1.0,1.0,1.0,1.0],"fill":0.4,)j"
-        R"j("rotation":0.0},)j"
-        R"j({"name":"Level 3","kind":"button","visible":true,"interactable":true,"handler":"currentLevel(2)"},)j"
+        R"j("rotation":0.0,"rect":[860.0,440.0,200.0,200.0],"covered":false},)j"
+        R"j({"name":"Level 3","kind":"button","visible":true,"interactable":true,"handler":"currentLevel(2)",)j"
+        R"j("rect":[100.0,300.0,100.0,100.0],"covered":false,"usable":true},)j"
         R"j({"name":"Audio","kind":"toggle","visible":true,"interactable":true,"on":true,)j"
-        R"j("handler":"DisableAudioButton"},)j"
+        R"j("handler":"DisableAudioButton","rect":[100.0,100.0,80.0,80.0],"covered":false,"usable":true},)j"
         R"j({"name":"Sensitivity","kind":"slider","visible":true,"interactable":true,"value":1.0,)j"
-        R"j("handler":"EditSensitivity"},)j"
+        R"j("handler":"EditSensitivity","rect":[400.0,100.0,300.0,40.0],"covered":false,"usable":true},)j"
         R"j({"name":"Layering","kind":"dropdown","visible":false,"interactable":false,)j"
         R"j("options":["Over Decals","Under Decals"],"selected":0}]})j"
         "\n");
