@@ -203,6 +203,15 @@ int launch(const LaunchOptions& options) {
     int status = 0;
     {
         sw::Engine engine(store, *backend, engineOptions);
+        // Declared after the engine, so it runs before the engine goes on every way out of this block:
+        // SDL's audio thread must not read the engine's mixer once it is gone.
+        struct SoundCloser {
+            sw::SdlBackend* window;
+            ~SoundCloser() {
+                if (window != nullptr)
+                    window->closeSound();
+            }
+        } soundCloser{window};
         // The music and engine loops take a while to synthesise: let them be made while the window
         // opens rather than in the first frames.
         if (window != nullptr)

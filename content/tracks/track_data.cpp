@@ -4,13 +4,20 @@
 #include <fstream>
 #include <sstream>
 
+#include <limits>
+
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
+
+#include "game/race/ai_vehicle.h"
 
 namespace content {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr float kMaxNodeGap = game::AIVehicle::kStrayDistance;
 
 // Thrown inside the parser only, turned into the loader's error text.
 struct Refused {
@@ -20,7 +27,10 @@ struct Refused {
 float number(const Json& j, const char* what) {
     if (!j.is_number()) throw Refused{std::string(what) + " is not a number"};
     const double v = j.get<double>();
-    if (!std::isfinite(v)) throw Refused{std::string(what) + " is not finite"};
+    // The game computes in floats: 1e308 is a double but no float.
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+        throw Refused{std::string(what) + " is not a finite number"};
+    }
     return static_cast<float>(v);
 }
 
@@ -80,8 +90,21 @@ TrackData parse(const Json& j) {
         const std::string node = "node " + std::to_string(i + 1);
         if (t.nodes[i].next < 0) throw Refused{node + " has no next node"};
         if (t.nodes[i].previous < 0) throw Refused{node + " has no previous node"};
-        const glm::vec3 d = t.nodes[t.nodes[i].next].position - t.nodes[i].position;
-        if (t.nodes[i].next != i && glm::dot(d, d) < 0.01f) throw Refused{node + " lies on its next node"};
+        if (t.nodes[i].next == i) continue;  // the end of an open chain
+        // In doubles: two far-apart floats can differ by more than a float holds.
+        const glm::dvec3 d = glm::dvec3(t.nodes[t.nodes[i].next].position) - glm::dvec3(t.nodes[i].position);
+        const double gap = glm::length(d);
+        if (gap < 0.1) throw Refused{node + " lies on its next node"};
+        // The walls run across the road's direction on the ground, which a vertical step has none of.
+        if (std::hypot(d.x, d.z) < 0.1) throw Refused{node + " lies straight above or below its next node"};
+        // A car further than this from the node it heads for is put back, so a longer gap puts it back
+        // every frame and it never gets anywhere.
+        if (gap > kMaxNodeGap) {
+            std::ostringstream why;
+            why << node << " is " << std::lround(gap) << " m from its next node; nodes may be at most " << kMaxNodeGap
+                << " m apart (a car further than that from the node ahead is put back on the track)";
+            throw Refused{why.str()};
+        }
     }
 
     const Json start = j.value("start", Json::object());

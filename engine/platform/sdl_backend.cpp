@@ -62,7 +62,7 @@ float axis(SDL_GameController* c, SDL_GameControllerAxis a) {
 }  // namespace
 
 SdlBackend::~SdlBackend() {
-    device_.reset();
+    closeSound();
     window_.makeCurrent();
     if (controller_ != nullptr)
         SDL_GameControllerClose(controller_);
@@ -70,6 +70,10 @@ SdlBackend::~SdlBackend() {
         SDL_SensorClose(accelerometer_);
     renderer_.reset();  // its GL objects go before the context
     window_.close();
+}
+
+void SdlBackend::closeSound() {
+    device_.reset();
 }
 
 bool SdlBackend::open(Engine& engine, std::string& problem) {

@@ -50,6 +50,10 @@ class SdlBackend : public Backend, public render::FrameSource {
     /// Opens the window, the renderer and the sound for that engine; false with a reason.
     bool open(Engine& engine, std::string& problem);
 
+    /// Stops the sound device. The device's thread reads the engine's mixer, so this must happen
+    /// before that engine goes; the destructor does it too, for a backend that outlives none.
+    void closeSound();
+
     float beginFrame(Input& input, bool& quit) override;
     void render(Engine& engine) override;
     [[nodiscard]] bool headless() const override { return false; }

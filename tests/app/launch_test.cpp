@@ -6,6 +6,7 @@
 
 #include "engine/render/image.h"
 #include "support/run_game.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -41,6 +42,24 @@ TEST(Launch, HeadlessScriptsTakeScreenshotsAndDumpMaterials) {
     const test::GameRun bad =
         test::runGame({"--headless", "--store", (dir / "prefs.db").string()}, "screenshot\n");
     EXPECT_EQ(bad.exitCode, 2) << "screenshot needs a file name";
+}
+
+// The sound device's thread reads the engine's mixer until the device closes; closing it after the
+// engine had gone crashed some windowed quits.
+TEST(Launch, WindowedGamesWithSoundQuitCleanly) {
+    const test::Xvfb xvfb;
+    if (xvfb.display().empty())
+        GTEST_SKIP() << "no Xvfb on this machine";
+    const test::TempDir dir;
+    // SDL's dummy driver still runs the audio thread that pulls from the mixer.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int i = 0; i < 6; ++i) {
+        const test::GameRun run = test::runGame({"--window", "--store", (dir / "prefs.db").string()},
+                                                "frames " + std::to_string(5 + i) + "\nquit\n");
+        EXPECT_EQ(run.exitCode, 0) << "run " << i << ": " << run.err;
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db-wal")) << "the store was closed properly";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* kThreeNodes = R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,20], "brake": true}, {"position": [20,0,20]}])";
+const char* kThreeNodes = R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,15], "brake": true}, {"position": [15,0,15]}])";
 
 std::string track(const std::string& extra, const std::string& nodes = kThreeNodes) {
     return "{" + extra + (extra.empty() ? "" : ", ") + nodes + "}";
@@ -57,8 +57,32 @@ INSTANTIATE_TEST_SUITE_P(
                               "node 2 position"},
                       Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,0]}, {"position": [1,0,1]}])"),
                               "node 1 lies on its next node"},
+                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,1e308,1]}, {"position": [1,0,1]}])"),
+                              "node 2 position is not a finite number"},
+                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,10]}, {"position": [0,0,40]}])"),
+                              "node 2 is 30 m from its next node; nodes may be at most 25 m apart"},
+                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,5,0]}, {"position": [9,0,9]}])"),
+                              "node 1 lies straight above or below its next node"},
+                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [3e38,0,0]}, {"position": [-3e38,0,0]}])"),
+                              "m from its next node"},
                       Refusal{track(R"("stars": [50, 55, 60])"), "star times"},
                       Refusal{track(R"("finish": {"node": 9})"), "finish node 9"},
                       Refusal{track(R"("roadWidth": 1)"), "roadWidth"}, Refusal{"[1, 2", "parse"}));
+
+}  // namespace
+
+namespace {
+
+TEST(TrackData, EveryTrackOfTheGameCanBeDriven) {
+    int tracks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(content::trackFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".track.json")) continue;
+        std::string error;
+        EXPECT_TRUE(content::loadTrack(entry.path(), error)) << error;
+        ++tracks;
+    }
+    EXPECT_GE(tracks, 1);
+}
 
 }  // namespace
