@@ -214,7 +214,7 @@ int launch(const LaunchOptions& options) {
         } soundCloser{window};
         // The music and engine loops take a while to synthesise: let them be made while the window
         // opens rather than in the first frames.
-        if (window != nullptr)
+        if (window != nullptr && !options.noSound && !bench)
             engine.audio().sounds().prepareInBackground({"menuMusic", "raceMusic", "engine", "squeal"});
         const double beforeWindowMs = millisecondsSinceStart();
         if (window != nullptr && !window->open(engine, problem)) {

@@ -10,7 +10,7 @@ void Mixer::setVoices(const std::vector<VoiceState>& wanted) {
     std::vector<Voice> next;
     next.reserve(wanted.size());
     for (const VoiceState& w : wanted) {
-        if (!w.clip || w.clip->samples().empty())
+        if (!w.clip || w.clip->frameCount() == 0)
             continue;
         auto it =
             std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.state.id == w.id; });
@@ -50,6 +50,10 @@ void Mixer::render(float* out, int frames) {
         if (v.finished)
             continue;
         if (paused_ && v.state.pausable)
+            continue;
+        // A clip still being synthesised on a worker keeps its voice waiting at its start rather
+        // than holding up the sound device (and, through the lock, the game's frame).
+        if (!v.state.clip->made())
             continue;
         const std::vector<float>& s = v.state.clip->samples();
         const double length = static_cast<double>(s.size());

@@ -10,19 +10,20 @@ namespace {
 
 struct Recipe {
     const char* name;
-    std::function<std::vector<float>()> make;
+    float seconds;
+    AudioClip::Maker make;
 };
 
 const std::vector<Recipe>& recipes() {
     static const std::vector<Recipe> r = {
-        {"engine", synth::engineLoop},
-        {"squeal", synth::squealLoop},
-        {"countdown", [] { return synth::beep(660.0f, 0.35f); }},
-        {"start", [] { return synth::beep(1320.0f, 0.7f); }},
-        {"coin", synth::coinChime},
-        {"click", synth::click},
-        {"menuMusic", synth::menuMusic},
-        {"raceMusic", synth::raceMusic},
+        {"engine", synth::kEngineLoopSeconds, synth::engineLoop},
+        {"squeal", synth::kSquealLoopSeconds, synth::squealLoop},
+        {"countdown", 0.35f, [] { return synth::beep(660.0f, 0.35f); }},
+        {"start", 0.7f, [] { return synth::beep(1320.0f, 0.7f); }},
+        {"coin", synth::kCoinChimeSeconds, synth::coinChime},
+        {"click", synth::kClickSeconds, synth::click},
+        {"menuMusic", synth::kMenuMusicSeconds, synth::menuMusic},
+        {"raceMusic", synth::kRaceMusicSeconds, synth::raceMusic},
     };
     return r;
 }
@@ -40,36 +41,27 @@ const std::vector<std::string>& SoundBank::names() {
 }
 
 void SoundBank::prepareInBackground(const std::vector<std::string>& wanted) {
-    for (const std::string& name : wanted) {
-        if (made_.count(name) != 0 || pending_.count(name) != 0)
-            continue;
-        for (const Recipe& r : recipes()) {
-            if (name != r.name)
-                continue;
-            // The recipes are pure functions of their parameters, safe on any thread.
-            auto make = r.make;
-            const std::string clipName = r.name;
-            pending_.emplace(name, std::async(std::launch::async, [make, clipName] {
-                                 return std::make_shared<const AudioClip>(clipName, make());
-                             }));
-        }
-    }
+    makeAhead_ = true;
+    for (const std::string& name : wanted)
+        get(name);
+}
+
+void SoundBank::makeAhead(const std::shared_ptr<const AudioClip>& clip) {
+    // The recipes are pure functions of their parameters, safe on any thread; the clip makes its
+    // samples once, whoever reads them first.
+    making_.push_back(std::async(std::launch::async, [clip] { (void)clip->samples(); }));
 }
 
 std::shared_ptr<const AudioClip> SoundBank::get(std::string_view name) {
-    if (auto it = made_.find(name); it != made_.end())
+    if (auto it = clips_.find(name); it != clips_.end())
         return it->second;
-    if (auto it = pending_.find(name); it != pending_.end()) {
-        auto clip = it->second.get();
-        pending_.erase(it);
-        made_.emplace(std::string(name), clip);
-        return clip;
-    }
     for (const Recipe& r : recipes()) {
         if (name != r.name)
             continue;
-        auto clip = std::make_shared<const AudioClip>(r.name, r.make());
-        made_.emplace(r.name, clip);
+        auto clip = std::make_shared<const AudioClip>(r.name, synth::samplesFor(r.seconds), r.make);
+        clips_.emplace(r.name, clip);
+        if (makeAhead_)
+            makeAhead(clip);
         return clip;
     }
     log::warning("no sound named \"" + std::string(name) + "\"");

@@ -11,21 +11,26 @@
 
 namespace sw::audio {
 
-// The game's synthesised sounds by name, each made the first time it is asked for:
-// "engine" (a loop; pitch follows engine speed), "squeal" (tyre squeal loop), "countdown",
-// "start", "coin", "click", "menuMusic" and "raceMusic" (loops).
+// The game's synthesised sounds by name: "engine" (a loop; pitch follows engine speed), "squeal"
+// (tyre squeal loop), "countdown", "start", "coin", "click", "menuMusic" and "raceMusic" (loops).
+// A clip is handed out at once and synthesised when its samples are first read, so a run that
+// never plays sound (headless, tests) synthesises nothing.
 class SoundBank {
   public:
     /// nullptr (and a warning) for a name the bank does not have.
     std::shared_ptr<const AudioClip> get(std::string_view name);
-    /// Starts making the named clips on a worker thread (the music takes a while to synthesise);
-    /// get() then waits for one only if it is not ready yet.
+    /// Starts making the named clips on worker threads (the music takes a while to synthesise),
+    /// and from then on every clip as soon as it is handed out: for a run that plays sound, so
+    /// that the mixer finds the samples ready.
     void prepareInBackground(const std::vector<std::string>& names);
     [[nodiscard]] static const std::vector<std::string>& names();
 
   private:
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made_;
-    std::map<std::string, std::future<std::shared_ptr<const AudioClip>>, std::less<>> pending_;
+    void makeAhead(const std::shared_ptr<const AudioClip>& clip);
+
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    std::vector<std::future<void>> making_;  ///< waited for when the bank goes
+    bool makeAhead_ = false;
 };
 
 }  // namespace sw::audio

@@ -8,14 +8,15 @@
 #include "engine/audio/audio_clip.h"
 
 namespace sw::audio::synth {
+
+std::size_t samplesFor(float seconds) {
+    return static_cast<std::size_t>(seconds * static_cast<float>(AudioClip::kSampleRate));
+}
+
 namespace {
 
 constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
-
-std::size_t samplesFor(float seconds) {
-    return static_cast<std::size_t>(seconds * kRate);
-}
 
 // A small deterministic noise source (xorshift), so clips are the same on every run.
 class Noise {
@@ -103,7 +104,7 @@ void addHat(std::vector<float>& out, float start, float gain, Noise& noise) {
 
 std::vector<float> engineLoop() {
     // 1 s holds whole cycles of every partial (integer hertz), so the loop closes exactly.
-    std::vector<float> out(samplesFor(1.0f));
+    std::vector<float> out(samplesFor(kEngineLoopSeconds));
     Noise noise;
     const float base = 55.0f;
     float rumble = 0.0f;
@@ -125,7 +126,7 @@ std::vector<float> engineLoop() {
 std::vector<float> squealLoop() {
     // Made 10 ms longer than the loop; the extra tail is blended into the start, so the sample
     // after the last one is where the sound would have gone on.
-    const std::size_t length = samplesFor(1.0f);
+    const std::size_t length = samplesFor(kSquealLoopSeconds);
     const std::size_t seam = samplesFor(0.01f);
     std::vector<float> out(length + seam);
     Noise noise;
@@ -161,7 +162,7 @@ std::vector<float> beep(float frequencyHz, float seconds) {
 }
 
 std::vector<float> coinChime() {
-    std::vector<float> out(samplesFor(0.6f));
+    std::vector<float> out(samplesFor(kCoinChimeSeconds));
     const float notes[2] = {midiToHz(88), midiToHz(95)};  // E6 then B6
     for (int n = 0; n < 2; ++n) {
         const std::size_t from = samplesFor(0.08f * static_cast<float>(n));
@@ -176,7 +177,7 @@ std::vector<float> coinChime() {
 }
 
 std::vector<float> click() {
-    std::vector<float> out(samplesFor(0.03f));
+    std::vector<float> out(samplesFor(kClickSeconds));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         out[i] = 0.5f * std::sin(kTau * 2000.0f * t) * std::exp(-t * 200.0f);
@@ -187,7 +188,7 @@ std::vector<float> click() {
 std::vector<float> menuMusic() {
     // 80 bpm, four bars of four beats: I – vi – IV – V in C major.
     const float beat = 60.0f / 80.0f;
-    std::vector<float> out(samplesFor(16.0f * beat));
+    std::vector<float> out(samplesFor(kMenuMusicSeconds));
     const int roots[4] = {48, 45, 41, 43};
     const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
     for (int bar = 0; bar < 4; ++bar) {
@@ -207,7 +208,7 @@ std::vector<float> raceMusic() {
     // 128 bpm, four bars in A minor: kick on every beat, hats off the beat, an octave bass line
     // and a short lead riff.
     const float beat = 60.0f / 128.0f;
-    std::vector<float> out(samplesFor(16.0f * beat));
+    std::vector<float> out(samplesFor(kRaceMusicSeconds));
     Noise noise;
     const int bass[4] = {45, 41, 43, 40};
     const int riff[8] = {69, 72, 76, 72, 74, 72, 69, 67};

@@ -1,10 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // Sound synthesis for the game's clips. Every generator is deterministic and returns mono samples
 // at AudioClip::kSampleRate; loops end where they begin, so they repeat without a click.
 namespace sw::audio::synth {
+
+/// Samples in a clip of that many seconds.
+std::size_t samplesFor(float seconds);
+
+// How long each generator's clip is, so that a clip's length is known before it is made.
+inline constexpr float kEngineLoopSeconds = 1.0f;
+inline constexpr float kSquealLoopSeconds = 1.0f;
+inline constexpr float kCoinChimeSeconds = 0.6f;
+inline constexpr float kClickSeconds = 0.03f;
+inline constexpr float kMenuMusicSeconds = 16.0f * (60.0f / 80.0f);   ///< four bars at 80 bpm
+inline constexpr float kRaceMusicSeconds = 16.0f * (60.0f / 128.0f);  ///< four bars at 128 bpm
 
 /// An engine at idle: a 1.0 s loop of a low firing pulse with harmonics, pitched up by playback.
 std::vector<float> engineLoop();

@@ -80,7 +80,7 @@ std::optional<nlohmann::ordered_json> fieldValue(const Scene& scene, const std::
                                          const std::string& field) {
     for (const Behaviour* b : scene.behaviours()) {
         if (className != b->typeName() || !live(*b)) continue;
-        Fields fields;
+        Fields fields(field);
         b->describe(fields);
         auto it = fields.values().find(field);
         if (it != fields.values().end()) return *it;

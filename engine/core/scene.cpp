@@ -106,6 +106,7 @@ std::vector<SceneObject*> Scene::roots() const {
 
 void Scene::onBehaviourAdded(Behaviour& b) {
     behaviours_.push_back(&b);
+    ++behavioursVersion_;
     if (buildDepth_ > 0) {
         pendingWake_.push_back(&b);
     } else if (b.object().activeInHierarchy()) {
@@ -157,6 +158,18 @@ int Scene::runPendingStarts() {
         }
     }
     return ran;
+}
+
+const std::vector<Behaviour*>& Scene::behavioursMatching(std::type_index type, bool (*isA)(Behaviour*)) const {
+    TypeList& list = typeLists_[type];
+    if (list.version != behavioursVersion_) {
+        list.items.clear();
+        for (Behaviour* b : behaviours_) {
+            if (isA(b)) list.items.push_back(b);
+        }
+        list.version = behavioursVersion_;
+    }
+    return list.items;
 }
 
 template <class Fn>
@@ -221,6 +234,7 @@ void Scene::runRemovals() {
         }
         auto isGone = [&](Behaviour* b) { return goneBehaviours.count(b) > 0; };
         std::erase_if(behaviours_, isGone);
+        ++behavioursVersion_;
         std::erase_if(pendingStart_, isGone);
         std::erase_if(pendingWake_, isGone);
         for (SceneObject* o : requested) {

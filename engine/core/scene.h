@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -24,7 +28,7 @@ using Template = std::function<void(SceneObject& root)>;
 // One loaded scene: its objects, their behaviours in creation order, and its timers. It runs the
 // behaviour passes that the engine's frame asks for.
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -50,13 +54,13 @@ public:
 
     // Holds back wakes while a tree is built, so that a wake sees the whole tree.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Scene& scene);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         Scene& scene_;
     };
 
@@ -69,11 +73,20 @@ public:
     [[nodiscard]] std::vector<SceneObject*> roots() const;
     [[nodiscard]] std::size_t objectCount() const { return objects_.size(); }
 
+    /// Every behaviour of type T (or derived from it), in creation order. The per-type lists are
+    /// kept until a behaviour is added or removed, so asking every frame costs no type tests.
     template <class T>
     [[nodiscard]] std::vector<T*> behavioursOf() const {
+        const std::vector<Behaviour*>& matches =
+            behavioursMatching(typeid(T), [](Behaviour* b) { return dynamic_cast<T*>(b) != nullptr; });
         std::vector<T*> out;
-        for (Behaviour* b : behaviours_) {
-            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        out.reserve(matches.size());
+        for (Behaviour* b : matches) {
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                out.push_back(static_cast<T*>(b));
+            } else {
+                out.push_back(dynamic_cast<T*>(b));
+            }
         }
         return out;
     }
@@ -90,7 +103,7 @@ public:
     void dispatchTriggerEnter(SceneObject& a, SceneObject& b);
     void runRemovals();
 
-private:
+  private:
     friend class SceneObject;
     void onBehaviourAdded(Behaviour& b);
     void onBecameActive(SceneObject& object);
@@ -100,6 +113,12 @@ private:
     void collectForRemoval(SceneObject& object, std::vector<SceneObject*>& out);
     template <class Fn>
     void forEachLive(Fn&& fn);
+    const std::vector<Behaviour*>& behavioursMatching(std::type_index type, bool (*isA)(Behaviour*)) const;
+
+    struct TypeList {
+        std::uint64_t version = 0;  ///< the behaviours_ version it was made from
+        std::vector<Behaviour*> items;
+    };
 
     Engine& engine_;
     std::string name_;
@@ -112,6 +131,8 @@ private:
     std::vector<Behaviour*> pendingStart_;
     std::vector<SceneObject*> pendingRemoval_;
     std::vector<Behaviour*> snapshot_;
+    std::uint64_t behavioursVersion_ = 1;  ///< bumped whenever behaviours_ changes
+    mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     int buildDepth_ = 0;
     bool tearingDown_ = false;
 };

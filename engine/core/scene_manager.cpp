@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
 
 namespace sw {
 namespace {
@@ -126,6 +127,8 @@ void SceneManager::switchTo(int index, std::any& prepared) {
         Scene::BuildScope build(*active_);
         if (def.build) def.build(*active_, prepared);
     }
+    // The level's collision trees are built now, behind the loading screen, not by the first ray.
+    if (PhysicsWorld* world = active_->physicsIfCreated()) world->prepare();
     ++loadsCompleted_;
     engine_.onSceneLoaded(*active_);
 }

@@ -59,6 +59,9 @@ class PhysicsWorld {
     [[nodiscard]] const Settings& settings() const { return settings_; }
     void setGravity(const glm::vec3& gravity);
 
+    /// Makes the collision objects of every collider and body added so far (a road's triangle
+    /// tree among them), so that a scene pays for them while it loads, not at its first ray.
+    void prepare();
     /// Advances the world by one physics step (split into the sub-steps of the settings). Newly
     /// begun trigger overlaps are kept for takeTriggerEntries().
     void step(float seconds);

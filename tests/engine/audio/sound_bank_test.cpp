@@ -21,4 +21,20 @@ TEST(SoundBank, ClipsPreparedInTheBackgroundMatchThoseMadeOnDemand) {
     EXPECT_EQ(background.get("nothing such"), nullptr);
 }
 
+// A run that never plays sound gets clips whose length is known at once and whose samples are
+// made only when read; the promised length is the length made.
+TEST(SoundBank, ClipsAreMadeWhenFirstReadWithTheLengthTheyPromised) {
+    sw::audio::SoundBank bank;
+    for (const std::string& name : sw::audio::SoundBank::names()) {
+        SCOPED_TRACE(name);
+        const auto clip = bank.get(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(clip->made()) << "nothing synthesised before anyone listens";
+        const std::size_t promised = clip->frameCount();
+        EXPECT_GT(promised, 0u);
+        EXPECT_EQ(clip->samples().size(), promised);
+        EXPECT_TRUE(clip->made());
+    }
+}
+
 }  // namespace

@@ -125,6 +125,29 @@ TEST(Lifecycle, RemovalWaitsForTheEndOfTheFrameAndTakesTheChildren) {
     EXPECT_EQ(world.scene().objectCount(), 1u);
 }
 
+// Asked every frame, the list by type follows what is added and removed, also mid-frame.
+TEST(Lifecycle, BehavioursOfATypeFollowAdditionsAndRemovals) {
+    std::vector<std::string> journal;
+    test::TestWorld world;
+    sw::SceneObject* doomed = nullptr;
+    world.load([&](sw::Scene& s) {
+        s.create("a")->add<Recorder>(journal, "a");
+        doomed = s.create("b");
+        doomed->add<Recorder>(journal, "b");
+    });
+    sw::Scene& scene = world.scene();
+    EXPECT_EQ(scene.behavioursOf<Recorder>().size(), 2u);
+    EXPECT_EQ(scene.behavioursOf<sw::Behaviour>().size(), 2u);
+    scene.create("c")->add<Recorder>(journal, "c");
+    ASSERT_EQ(scene.behavioursOf<Recorder>().size(), 3u) << "an addition shows at once";
+    scene.destroy(doomed);
+    world.frames(1);
+    const auto left = scene.behavioursOf<Recorder>();
+    ASSERT_EQ(left.size(), 2u) << "a removal shows after the frame that removed it";
+    EXPECT_EQ(left[0]->object().name(), "a");
+    EXPECT_EQ(left[1]->object().name(), "c");
+}
+
 TEST(Lifecycle, InactiveObjectsGetNoCallOutsAndWakeWhenFirstActivated) {
     std::vector<std::string> journal;
     test::TestWorld world;

@@ -4,6 +4,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_manager.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "support/test_world.h"
 
 namespace {
@@ -35,6 +37,18 @@ TEST(SceneManager, LoadSwitchesAfterTheCurrentFrameAndEndsTheOldScene) {
     EXPECT_FALSE(world.engine().scenes().load("nowhere"));
     world.frames(1);
     EXPECT_EQ(world.engine().scenes().activeName(), "level1");
+}
+
+// A level's collision objects are made while it loads, so that its first frame does not pay for them.
+TEST(SceneManager, ALoadedSceneHasItsCollisionObjectsBeforeItsFirstFrame) {
+    test::TestWorld world;
+    world.setScenes({{"level1", [](sw::Scene& s) {
+                          s.create("wall")->add<sw::Collider>(sw::Collider::Box{glm::vec3(1.0f)});
+                          s.create("gate")->add<sw::Collider>(sw::Collider::Box{glm::vec3(1.0f)}, true);
+                      }}});
+    world.engine().scenes().loadImmediately(0);
+    ASSERT_NE(world.scene().physicsIfCreated(), nullptr);
+    EXPECT_EQ(world.scene().physicsIfCreated()->colliderCount(), 2);
 }
 
 TEST(SceneManager, ClosedGateHoldsABackgroundLoadAtNinetyPercent) {
