@@ -3,12 +3,15 @@
 
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/menu/main_menu.h"
+#include "game/state/pref_keys.h"
 
 namespace content {
 
@@ -70,6 +73,13 @@ void buildSettingsPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& m
     gui.music = kit.toggle("Music", box, kTopLeft, {510.0f, -380.0f}, "MUSIC", true);
     sw::ui::Toggle* music = gui.music;
     music->bind("DisableMusicButton", [&menu, music](bool) { menu.DisableMusicButton(*music); });
+    // The best lap's ghost car: on until the player switches it off, and only a switch stores it,
+    // so a fresh or erased store gains no key from it.
+    sw::Store& store = kit.scene().engine().store();
+    sw::ui::Toggle* ghost = kit.toggle("Ghost Car", box, kTopLeft, {940.0f, -380.0f}, "GHOST CAR",
+                                       store.readInt(game::keys::GhostActive) == 0);
+    ghost->bind("DisableGhost",
+                [&store, ghost](bool) { store.writeInt(game::keys::GhostActive, ghost->isOn() ? 0 : 1); });
 
     heading("Quality Heading", -500.0f, "GRAPHICS");
     const std::array<const char*, 4> qualities{"LOW", "MEDIUM", "HIGH", "ULTRA"};

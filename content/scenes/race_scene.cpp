@@ -17,6 +17,8 @@
 #include "game/cameras/vehicle_camera.h"
 #include "game/race/ai_control.h"
 #include "game/race/game_ui.h"
+#include "game/race/ghost_car.h"
+#include "game/race/ghost_recorder.h"
 
 namespace content {
 namespace {
@@ -41,7 +43,7 @@ void buildCamera(sw::Scene& scene) {
     chase->lineOfSightMask = sw::PhysicsWorld::layerBit(kBarrierLayer);
 }
 
-void buildRace(sw::Scene& scene, PreparedRace& prepared) {
+void buildRace(sw::Scene& scene, PreparedRace& prepared, bool timed) {
     buildCamera(scene);
     // The track's field reaches the fog all round.
     scene.create("Environment")->add<sw::render::Environment>()->groundToHorizon = true;
@@ -59,6 +61,12 @@ void buildRace(sw::Scene& scene, PreparedRace& prepared) {
     setup->firstAINode = track.firstNode;
     setup->startPoint = track.startPoint;
     setup->CarsPrefabs = raceVehicleTemplates();
+    if (timed) {
+        // After the set-up, so the player's car exists when these first look for it.
+        sw::SceneObject* ghost = scene.create("Ghost");
+        ghost->add<game::GhostRecorder>();
+        ghost->add<game::GhostCar>()->looks = carLookTemplates();
+    }
 }
 
 std::any prepareTrack(const std::string& file) {
@@ -72,12 +80,12 @@ std::any prepareTrack(const std::string& file) {
 sw::SceneDefinition raceSceneDefinition(int level) {
     return {"level" + std::to_string(level),
             [level](sw::LoadProgress&) { return prepareTrack(trackFileOf(level)); },
-            [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared)); }};
+            [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared), true); }};
 }
 
 sw::SceneDefinition freeDriveSceneDefinition() {
     return {"freeDrive", [](sw::LoadProgress&) { return prepareTrack("test_ring.track.json"); },
-            [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared)); }};
+            [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared), false); }};
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "content/vehicles/vehicle_templates.h"
 
+#include <array>
+
 #include "content/garage/car_model.h"
 #include "content/garage/garage_paints.h"
 #include "content/vehicles/vehicle_effects.h"
@@ -146,6 +148,28 @@ const std::vector<VehicleInfo>& vehicleList() {
 
 std::string vehicleMaterialName(int index, const char* part) {
     return "Vehicle " + std::to_string(index) + " " + part;
+}
+
+std::vector<sw::Template> carLookTemplates() {
+    std::vector<sw::Template> out;
+    const auto settings = sw::presets::all();
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        out.push_back([index = static_cast<int>(i), s = settings[i]](sw::SceneObject& root) {
+            // The wheels stand where the race car's hang at rest.
+            std::array<sw::SceneObject*, kCarWheels> wheels{};
+            for (int w = 0; w < kCarWheels; ++w) {
+                const sw::VehicleSettings::Axle& a = w < 2 ? s.front : s.rear;
+                sw::SceneObject* wheel = root.scene().create(std::string("Wheel ") + kWheelLetters[w], &root);
+                wheel->transform().setLocalPosition(
+                    {w % 2 == 0 ? -a.halfTrack : a.halfTrack, a.mountHeight - a.restLength, a.position});
+                wheels[static_cast<std::size_t>(w)] = wheel;
+            }
+            buildCarModel(root, index, s, wheels, [](int set, int wheel) {
+                return "teker" + std::to_string(set) + kWheelLetters[wheel];
+            });
+        });
+    }
+    return out;
 }
 
 std::vector<sw::Template> raceVehicleTemplates() {

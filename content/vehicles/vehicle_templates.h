@@ -23,4 +23,8 @@ std::string vehicleMaterialName(int index, const char* part);
 /// control settings.
 std::vector<sw::Template> raceVehicleTemplates();
 
+/// The cars' looks alone, in the same order: body and wheels where the race car has them, no
+/// physics, driver, effects or sound. The ghost car wears them.
+std::vector<sw::Template> carLookTemplates();
+
 }  // namespace content
