@@ -22,7 +22,7 @@ float PlayerControls::usableSensitivity(float saved) {
 }
 
 PlayerControls::Output PlayerControls::read(const Input& input, const TouchButtons& touch, const Prefs& prefs,
-                                            float dt) {
+                                            float speedKmh, float dt) {
     const bool mobile = prefs.controlMode == ControlMode::Mobile;
     const bool tilt = mobile && prefs.tiltSteering;
     const bool buttons = mobile && !prefs.tiltSteering;
@@ -68,11 +68,13 @@ PlayerControls::Output PlayerControls::read(const Input& input, const TouchButto
     analog = std::clamp(analog, -1.0f, 1.0f);
 
     if (digital != 0.0f) {
-        // Keys and buttons sweep the wheel over a moment, as a thumb on a touch pad would; back
+        // Keys and buttons sweep the wheel over a moment, as a thumb on a touch pad would, and more
+        // slowly the faster the car goes, so a tap is a small correction and a hold a full turn; back
         // toward the centre faster than away from it.
         const bool outward = digital * steer_ >= 0.0f && std::abs(digital) >= std::abs(steer_);
-        steer_ =
-            math::moveTowards(steer_, digital, (outward ? settings.steerRate : settings.returnRate) * dt);
+        const float fast = std::clamp(finiteOr0(speedKmh) / settings.fastSpeed, 0.0f, 1.0f);
+        const float rate = settings.steerRate + fast * (settings.fastSteerRate - settings.steerRate);
+        steer_ = math::moveTowards(steer_, digital, (outward ? rate : settings.returnRate) * dt);
     } else if (haveAnalog) {
         steer_ = math::moveTowards(steer_, analog, settings.analogRate * dt);
     } else {

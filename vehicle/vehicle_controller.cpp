@@ -170,7 +170,7 @@ void VehicleController::fixedUpdate() {
         in = {pilot.throttle, pilot.steer, pilot.handbrake, pilot.nitro};
         controls.reset();
     } else {
-        in = controls.read(engine().input(), touchButtons, prefs_, dt);
+        in = controls.read(engine().input(), touchButtons, prefs_, speedKmh(), dt);
     }
     const bool held = race != nullptr && !race->raceStarted();
     throttleInput = std::clamp(finite(in.throttle), -1.0f, 1.0f);
@@ -186,7 +186,17 @@ void VehicleController::fixedUpdate() {
     }
     shiftBoost = std::clamp(finite(shiftBoost, 100.0f), 0.0f, 100.0f);
 
-    sim_->setControls({throttleInput, steerInput, handbrakeInput, nitroActive_, held});
+    // The assist helps the player's own hands only: the autopilot and AI drivers hold their drifts
+    // themselves.
+    const bool assisted = prefs_.driftAssist && mode == VehicleMode::Player && !autopilot_ && !held;
+    DriftAssist::Out out{steerInput, 0.0f, throttleInput};
+    if (assisted) {
+        out = assist_.step(
+            {sim_->bodySlip(), sim_->bodySlipRate(), speedKmh(), steerInput, throttleInput, handbrakeInput});
+    } else {
+        assist_.reset();
+    }
+    sim_->setControls({out.throttle, out.steer, handbrakeInput, nitroActive_, held, out.wheelAngle});
     if (body_->isSleeping() && (throttleInput != 0.0f || steerInput != 0.0f))
         body_->wakeUp();
 

@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/physics/rigid_body.h"
 #include "vehicle/autopilot.h"
+#include "vehicle/drift_assist.h"
 #include "vehicle/drift_counter.h"
 #include "vehicle/player_controls.h"
 #include "vehicle/vehicle_settings.h"
@@ -81,6 +82,8 @@ class VehicleController : public Behaviour {
     [[nodiscard]] const VehicleSimulation& simulation() const { return *sim_; }
     [[nodiscard]] const VehicleSimulation::Wheel& wheel(int i) const { return sim_->wheel(i); }
     /// The tyre smoke of a wheel, for particles and skid marks.
+    /// The drift assist of the player's driving (used only while the player's saved choice has it on).
+    [[nodiscard]] const DriftAssist& driftAssist() const { return assist_; }
     [[nodiscard]] const TyreSmoke& smoke(int wheel) const { return drift_.smoke(wheel); }
     [[nodiscard]] bool sliding(int wheel) const { return drift_.sliding(wheel); }
 
@@ -109,6 +112,7 @@ class VehicleController : public Behaviour {
     RigidBody* body_ = nullptr;
     std::unique_ptr<VehicleSimulation> sim_;
     DriftCounter drift_;
+    DriftAssist assist_;
     std::unique_ptr<Autopilot> autopilot_;
     PlayerControls::Prefs prefs_;
     bool nitroActive_ = false;

@@ -28,8 +28,8 @@ VehicleSettings hatchback() {
     s.front.antiRoll = 9000.0f;
     s.rear.antiRoll = 14000.0f;
     s.front.tyre.friction = 1.1f;
-    s.rear.tyre.friction = 1.0f;
-    s.rear.tyre.slideFriction = 0.68f;
+    s.rear.tyre.friction = 1.12f;
+    s.rear.tyre.slideFriction = 0.74f;
     s.brakes.maxTorque = 4200.0f;
     s.brakes.handbrakeTorque = 2400.0f;
     s.steering.maxAngle = 38.0f;
@@ -41,6 +41,7 @@ VehicleSettings hatchback() {
 VehicleSettings coupe() {
     VehicleSettings s;  // the defaults are the coupe
     s.name = "Coupe";
+    s.rear.tyre.friction = 1.1f;
     return s;
 }
 
@@ -75,6 +76,7 @@ VehicleSettings muscle() {
         a->tyre.friction = 1.0f;
         a->tyre.slideFriction = 0.74f;
     }
+    s.rear.tyre.friction = 1.05f;
     s.front.antiRoll = 16000.0f;
     s.rear.antiRoll = 12000.0f;
     s.brakes.maxTorque = 6500.0f;

@@ -130,9 +130,13 @@ std::vector<std::string> VehicleSettings::problems() const {
 
     c.range("steering.maxAngle", steering.maxAngle, 5.0f, 70.0f);
     c.range("steering.highSpeedAngle", steering.highSpeedAngle, 1.0f, steering.maxAngle);
-    c.range("steering.fadeSpeed", steering.fadeSpeed, 10.0f, 500.0f);
+    c.range("steering.gripAcceleration", steering.gripAcceleration, 1.0f, 50.0f);
+    c.range("steering.slipAllowance", steering.slipAllowance, 0.0f, 30.0f);
     c.range("steering.counterSteerAssist", steering.counterSteerAssist, 0.0f, 1.0f);
     c.range("steering.lockAngle", steering.lockAngle, steering.maxAngle, 80.0f);
+
+    c.range("stability.slipRateDamping", stability.slipRateDamping, 0.0f, 20.0f);
+    c.range("stability.minSpeed", stability.minSpeed, 1.0f, 200.0f);
 
     c.range("nitro.torqueBoost", nitro.torqueBoost, 0.0f, 5.0f);
     c.range("nitro.drainRate", nitro.drainRate, 0.1f, 1000.0f);

@@ -88,12 +88,21 @@ struct VehicleSettings {
 
     struct Steering {
         float maxAngle = 36.0f;       ///< degrees of input range at standstill, 5 … 70
-        float highSpeedAngle = 9.0f;  ///< degrees of input range at fadeSpeed and above, 1 … maxAngle
-        float fadeSpeed = 150.0f;     ///< km/h, 10 … 500
+        float highSpeedAngle = 9.0f;  ///< degrees of input range at least, at any speed, 1 … maxAngle
+        /// m/s² of sideways pull that full input asks for on grip, 1 … 50: the input range
+        /// narrows with speed so that full lock is a fast turn rather than a slide.
+        float gripAcceleration = 7.5f;
+        float slipAllowance = 5.0f;  ///< degrees added to that turn's angle for the tyres' own slip, 0 … 30
         /// 0 … 1: how far the front wheels follow the direction of travel by themselves, so that a
         /// centred stick holds a slide as a real steering wheel does when let go.
         float counterSteerAssist = 1.0f;
         float lockAngle = 55.0f;  ///< degrees the wheels can turn at all, maxAngle … 80
+    };
+
+    /// Keeps a slide a slide: a spin is the slip angle running away, so its rate is damped.
+    struct Stability {
+        float slipRateDamping = 2.5f;  ///< 1/s of yaw against the slip angle's rate of change, 0 … 20
+        float minSpeed = 15.0f;        ///< km/h where the damping has fully come in, 1 … 200
     };
 
     struct Nitro {
@@ -120,6 +129,7 @@ struct VehicleSettings {
     Axle rear{-1.3f};
     Brakes brakes;
     Steering steering;
+    Stability stability;
     Nitro nitro;
     Assists assists;
 

@@ -52,8 +52,11 @@ int VehicleSimulation::groundedWheels() const {
 }
 
 float VehicleSimulation::steerRange(float speedKmh) const {
-    const float t = std::clamp(speedKmh / s_.steering.fadeSpeed, 0.0f, 1.0f);
-    return s_.steering.maxAngle + t * (s_.steering.highSpeedAngle - s_.steering.maxAngle);
+    // The angle of a turn that pulls gripAcceleration at this speed, on the wheelbase.
+    const float v = std::max(speedKmh / 3.6f, 0.1f);
+    const float base = s_.front.position - s_.rear.position;
+    const float turn = std::atan(base * s_.steering.gripAcceleration / (v * v)) / kDegToRad;
+    return std::clamp(turn + s_.steering.slipAllowance, s_.steering.highSpeedAngle, s_.steering.maxAngle);
 }
 
 float VehicleSimulation::effectiveMass(const glm::vec3& point, const glm::vec3& direction) const {
@@ -134,8 +137,37 @@ float VehicleSimulation::steeringAngle(const glm::vec3& forward, const glm::vec3
     const float blend = std::clamp((speed_ - 2.0f) / 4.0f, 0.0f, 1.0f);
     const float range = steerRange(speed_ * 3.6f) * kDegToRad;
     const float lock = s_.steering.lockAngle * kDegToRad;
-    const float angle = controls_.steer * range + s_.steering.counterSteerAssist * blend * frontSlip_;
+    const float angle =
+        controls_.steer * range + s_.steering.counterSteerAssist * blend * frontSlip_ + controls_.assistAngle;
     return std::clamp(angle, -lock, lock);
+}
+
+void VehicleSimulation::measureSlip(const glm::vec3& forward, const glm::vec3& right, float h, bool placed) {
+    const glm::vec3 v = body_.velocity();
+    const float along = glm::dot(v, forward);
+    const float across = glm::dot(v, right);
+    // Only travel along the ground has a slip angle: a car falling or parked has none.
+    const float slip = along * along + across * across > 9.0f ? -std::atan2(across, along) : 0.0f;
+    float change = slip - bodySlip_;
+    if (change > std::numbers::pi_v<float>)
+        change -= 2.0f * std::numbers::pi_v<float>;
+    if (change < -std::numbers::pi_v<float>)
+        change += 2.0f * std::numbers::pi_v<float>;
+    bodySlipRate_ = placed || bodySlip_ == 0.0f ? 0.0f : change / h;
+    bodySlip_ = slip;
+}
+
+void VehicleSimulation::dampSlipRate(const glm::vec3& up, float h) {
+    // Only the rotation that swings the nose away from the travel (or back) is resisted; a steady
+    // turn or a steady slide has none, so neither grip nor a held drift is dulled.
+    const float fade = std::clamp(speed_ * 3.6f / s_.stability.minSpeed, 0.0f, 1.0f);
+    if (fade <= 0.0f || groundedWheels() == 0)
+        return;
+    const float inverse = glm::dot(up, inverseInertia_ * up);
+    if (!(inverse > 0.0f))
+        return;
+    const float rate = bodySlipRate_;
+    body_.applyAngularImpulse(-up * (s_.stability.slipRateDamping * fade * rate * h / inverse));
 }
 
 void VehicleSimulation::solveWheels(const glm::vec3& gravity, const glm::quat& rotation, float dt,
@@ -226,7 +258,9 @@ void VehicleSimulation::stepAction(PhysicsWorld& world, float h) {
     const glm::vec3 v = body_.velocity();
     speed_ = glm::length(v);
     forwardSpeed_ = glm::dot(v, forward);
-    if (body_.placements() != placements_) {
+    const bool placed = body_.placements() != placements_;
+    measureSlip(forward, right, h, placed);
+    if (placed) {
         // Put somewhere by hand (back on the track, righted): the wheels stop spinning with the car.
         placements_ = body_.placements();
         for (Wheel& w : wheels_)
@@ -257,6 +291,8 @@ void VehicleSimulation::stepAction(PhysicsWorld& world, float h) {
     const glm::vec3 gravity = world.settings().gravity;
     for (int i = 0; i < iterations; ++i)
         solveWheels(gravity, rotation, dt, accel, brake);
+
+    dampSlipRate(up, h);
 
     const glm::vec3 after = body_.velocity();
     const float along = glm::dot(after, forward);

@@ -32,8 +32,9 @@ class VehicleSimulation : public PhysicsAction {
         float throttle = 0.0f;  ///< −1 … 1: above 0 drives; below 0 brakes, then reverses from standstill
         float steer = 0.0f;     ///< −1 … 1, + right, of the speed's steering range
         bool handbrake = false;
-        bool nitro = false;  ///< granted by the controller only while reserve lasts
-        bool held = false;   ///< at the line: brakes on, clutch open
+        bool nitro = false;        ///< granted by the controller only while reserve lasts
+        bool held = false;         ///< at the line: brakes on, clutch open
+        float assistAngle = 0.0f;  ///< rad the drift assist adds at the front wheels, + right
     };
 
     // A wheel as the last sub-step left it.
@@ -75,6 +76,10 @@ class VehicleSimulation : public PhysicsAction {
     [[nodiscard]] float forwardSpeed() const { return forwardSpeed_; }
     /// The angle (rad, + right) between the heading and the travel of the front axle.
     [[nodiscard]] float frontSlipAngle() const { return frontSlip_; }
+    /// rad between the heading and the body's travel, + the nose points right of it; 0 when slow.
+    [[nodiscard]] float bodySlip() const { return bodySlip_; }
+    /// rad/s the body slip is changing at.
+    [[nodiscard]] float bodySlipRate() const { return bodySlipRate_; }
     /// Degrees of steering that full input gives at a speed, before the counter-steer assist.
     [[nodiscard]] float steerRange(float speedKmh) const;
     /// Wheel angle (rad, + right) that the controls ask for now.
@@ -85,6 +90,8 @@ class VehicleSimulation : public PhysicsAction {
     void applySuspension(float h, const glm::vec3& up);
     float steeringAngle(const glm::vec3& forward, const glm::vec3& right, const glm::quat& rotation,
                         const glm::vec3& origin);
+    void measureSlip(const glm::vec3& forward, const glm::vec3& right, float h, bool placed);
+    void dampSlipRate(const glm::vec3& up, float h);
     void solveWheels(const glm::vec3& gravity, const glm::quat& rotation, float dt, float accel, float brake);
     [[nodiscard]] float effectiveMass(const glm::vec3& point, const glm::vec3& direction) const;
 
@@ -97,6 +104,8 @@ class VehicleSimulation : public PhysicsAction {
     float speed_ = 0.0f;
     float forwardSpeed_ = 0.0f;
     float frontSlip_ = 0.0f;
+    float bodySlip_ = 0.0f;
+    float bodySlipRate_ = 0.0f;
     glm::vec3 centerOfMass_{0.0f};
     glm::mat3 inverseInertia_{0.0f};
     float inverseMass_ = 0.0f;

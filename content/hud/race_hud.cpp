@@ -183,7 +183,9 @@ void buildDrivingPanel(Kit& kit, SceneObject* canvas, game::GameUI& ui) {
         kit.text("Drift Coins", play.root, kTopLeft, {30.0f, -225.0f}, {560.0f, 60.0f}, "Drift Coins: 0", 40);
 
     play.driftWheel =
-        kit.image("Drift Ring", play.root, kTop, {0.0f, -40.0f}, {200.0f, 200.0f}, kAccent, "ring");
+        kit.image("Drift Ring", play.root, kTop, {0.0f, -140.0f}, {200.0f, 200.0f}, kAccent, "ring");
+    // Pivot at its centre, so that the spin of a scoring slide turns it in place.
+    play.driftWheel->rect().setPivot({0.5f, 0.5f});
     play.driftWheel->setFillMethod(sw::ui::Image::FillMethod::Radial360);
     play.driftWheel->setFillOrigin(sw::ui::Image::FillOrigin::Top);
     play.driftWheel->setFillAmount(0.0f);

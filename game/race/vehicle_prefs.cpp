@@ -12,6 +12,7 @@ sw::PlayerControls::Prefs vehiclePrefs(const sw::Store& store, sw::ControlMode s
     p.sensitivity = store.readFloat(keys::Sensitivity);
     p.vibrationActive = store.readInt(keys::VibrationActive);
     p.nitroUnlocked = store.readInt(keys::nitro) == 1;
+    p.driftAssist = store.readInt(keys::DriftAssistOff) == 0;
     return p;
 }
 

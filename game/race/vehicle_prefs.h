@@ -10,7 +10,8 @@ class Store;
 namespace game {
 
 /// The player's saved control choices for the vehicle, read from the store as they are now:
-/// "ControlMode" ("Accel" steers by tilt), "Sensitivity", "VibrationActive" and "nitro".
+/// "ControlMode" ("Accel" steers by tilt), "Sensitivity", "VibrationActive", "nitro" and
+/// "DriftAssistOff".
 [[nodiscard]] sw::PlayerControls::Prefs vehiclePrefs(const sw::Store& store, sw::ControlMode sceneMode);
 
 }  // namespace game

@@ -29,6 +29,9 @@ inline constexpr std::string_view Finish = "Finish";  ///< int flag, the lap tim
 /// int, inverted flag like the "…Active" keys: 0 or missing shows the best lap's ghost car, 1 hides
 /// it. Written only when the player switches it.
 inline constexpr std::string_view GhostActive = "GhostActive";
+/// int flag of this game's own: 1 turns the drift assist off, 0 or missing leaves it on. Written
+/// only when the player switches it, so a fresh store does not hold it.
+inline constexpr std::string_view DriftAssistOff = "DriftAssistOff";
 
 // Families: the prefix followed by a decimal number without padding or separator.
 inline constexpr std::string_view BoughtVehicle = "BoughtVehicle";            ///< + vehicle index: int flag

@@ -81,14 +81,16 @@ TEST(Screens, DriftLightsTheRing) {
     EXPECT_EQ(ring.value("fill", 0.0), 1.0);
     EXPECT_NE(shot.text("Drift Score"), "") << "the coins of the slide show inside the ring";
     EXPECT_EQ(shot.text("Drift Score").find_first_not_of("0123456789"), std::string::npos);
-    // The ring sits at the top centre: its left and right sides drawn in yellow.
-    const glm::vec3 left = mean(img, 610, 80, 622, 94), right = mean(img, 718, 80, 730, 94);
+    // The ring sits at the top centre, turning about its own centre: its left and right sides
+    // drawn in yellow, however far it has spun.
+    const glm::vec3 left = mean(img, 583, 86, 593, 98), right = mean(img, 687, 86, 697, 98);
     EXPECT_TRUE(yellow(left)) << left.x << " " << left.y << " " << left.z;
     EXPECT_TRUE(yellow(right)) << right.x << " " << right.y << " " << right.z;
-    EXPECT_FALSE(yellow(mean(img, 660, 40, 680, 60))) << "a ring, not a disc: inside it the sky shows";
-    EXPECT_TRUE(red(mean(img, 610, 470, 740, 510))) << "the car, sideways, in front of the camera";
-    // Tyre smoke trails from the rear wheels to the outside of the bend, over the dark road.
-    const glm::vec3 road = mean(img, 350, 450, 500, 520), smoke = mean(img, 1070, 600, 1140, 680);
+    EXPECT_FALSE(yellow(mean(img, 632, 52, 648, 62))) << "a ring, not a disc: inside it the sky shows";
+    const glm::vec3 car = mean(img, 530, 455, 600, 490);
+    EXPECT_TRUE(red(car)) << "the car in front of the camera: " << car.x << " " << car.y << " " << car.z;
+    // Tyre smoke trails from the rear wheels, over the dark road.
+    const glm::vec3 road = mean(img, 350, 450, 450, 520), smoke = mean(img, 540, 600, 590, 680);
     EXPECT_GT(brightness(smoke), brightness(road) + 0.1f) << "a light cloud behind the car";
     EXPECT_LT(std::max({smoke.x, smoke.y, smoke.z}) - std::min({smoke.x, smoke.y, smoke.z}), 0.12f)
         << "grey smoke, not a coloured part of the scene";

@@ -15,7 +15,7 @@ PlayerControls::Output settle(PlayerControls& c, const Input& in, const PlayerCo
                               const PlayerControls::Prefs& prefs) {
     PlayerControls::Output out;
     for (int i = 0; i < 100; ++i)
-        out = c.read(in, touch, prefs, kStep);
+        out = c.read(in, touch, prefs, 0.0f, kStep);
     return out;
 }
 
@@ -30,7 +30,7 @@ TEST(Vehicle, KeysDriveInEveryModeAndDigitalSteeringSweeps) {
         in.setKey(Key::Left, true);
         in.setKey(Key::Space, true);
         in.setKey(Key::N, true);
-        const PlayerControls::Output first = c.read(in, {}, prefs, kStep);
+        const PlayerControls::Output first = c.read(in, {}, prefs, 0.0f, kStep);
         EXPECT_FLOAT_EQ(first.throttle, 1.0f);
         EXPECT_LT(first.steer, 0.0f);
         EXPECT_GT(first.steer, -0.2f) << "a key turns the wheel over a moment, not at once";
@@ -43,6 +43,33 @@ TEST(Vehicle, KeysDriveInEveryModeAndDigitalSteeringSweeps) {
         in.setKey(Key::Left, false);
         EXPECT_FLOAT_EQ(settle(c, in, {}, prefs).throttle, -1.0f);
         EXPECT_FLOAT_EQ(settle(c, in, {}, prefs).steer, 0.0f);
+    }
+}
+
+TEST(Vehicle, HeldSteeringReachesFullLockMoreSlowlyAtSpeed) {
+    // Keys and the on-screen arrows alike: a tap is a small correction, a hold a full turn.
+    auto stepsToFullLock = [](float kmh, bool touchArrow) {
+        PlayerControls c;
+        PlayerControls::Prefs prefs;
+        prefs.controlMode = ControlMode::Mobile;
+        Input in;
+        PlayerControls::TouchButtons touch;
+        if (touchArrow)
+            touch.right = true;
+        else
+            in.setKey(Key::Right, true);
+        int steps = 0;
+        while (c.read(in, touch, prefs, kmh, kStep).steer < 1.0f && steps < 1000)
+            ++steps;
+        return steps;
+    };
+    for (const bool touchArrow : {false, true}) {
+        SCOPED_TRACE(touchArrow ? "on-screen arrow" : "key");
+        const int parked = stepsToFullLock(0.0f, touchArrow);
+        const int fast = stepsToFullLock(100.0f, touchArrow);
+        EXPECT_GE(parked, 10) << "not at once even when parked";
+        EXPECT_GT(fast, parked + 5);
+        EXPECT_LT(fast, 50) << "a hold still reaches full lock within a second";
     }
 }
 

@@ -128,7 +128,7 @@ TEST(Vehicle, AFlickStartsADriftAndLettingGoRecovers) {
         w.seconds(VehicleWorld::kFrame);
         widest = std::max(widest, std::abs(w.car->wheelSidewaysSlide(RL)));
     }
-    EXPECT_GT(widest, 0.3f) << "the tail steps out";
+    EXPECT_GT(widest, 0.25f) << "the tail steps out";
     EXPECT_GT(w.race.counter, 20) << "and the slide counts";
     // Hands off: the front wheels trail the slide and the rear tyres pull the car straight.
     const float spinning = std::abs(w.car->body()->angularVelocity().y);

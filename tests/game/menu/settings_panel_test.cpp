@@ -55,6 +55,22 @@ TEST(SettingsPanel, TheOnOffTogglesStoreInvertedFlagsAndTakeEffectAtOnce) {
     EXPECT_EQ(w.store().readInt(keys::MusicActive), 0);
 }
 
+TEST(SettingsPanel, DriftAssistIsOnUntilSwitchedAndOnlyASwitchStoresIt) {
+    MenuWorld w;
+    auto* assist = w.object("Drift Assist").get<sw::ui::Toggle>();
+    ASSERT_NE(assist, nullptr);
+    EXPECT_TRUE(assist->isOn());
+    EXPECT_FALSE(w.store().has(keys::DriftAssistOff)) << "a fresh store does not hold it";
+    assist->setIsOn(false);
+    EXPECT_EQ(w.store().readInt(keys::DriftAssistOff), 1);
+    w.world.engine().scenes().load(0);
+    w.world.frames(2);
+    assist = w.object("Drift Assist").get<sw::ui::Toggle>();
+    EXPECT_FALSE(assist->isOn()) << "the menu shows the saved choice";
+    assist->setIsOn(true);
+    EXPECT_EQ(w.store().readInt(keys::DriftAssistOff), 0);
+}
+
 TEST(SettingsPanel, QualityNumbersAreLevelIndicesPlusOne) {
     MenuWorld w;
     for (int quality : {1, 4, 2}) {
@@ -100,6 +116,7 @@ TEST(SettingsPanel, EraseLeavesOnlyTheDefaultsAndGreysTheRims) {
         s.writeFloat(keys::bestTime(1), 61.0f);
         s.writeInt(keys::levelStar(1), 3);
         s.writeInt(keys::nitro, 1);
+        s.writeInt(keys::DriftAssistOff, 1);
         s.writeInt(keys::renkAlindi(5), 1);
         s.writeInt(keys::tekerAlindi(2), 1);
         s.writeInt(keys::paraAlindi(3), 1);
@@ -127,6 +144,7 @@ TEST(SettingsPanel, EraseLeavesOnlyTheDefaultsAndGreysTheRims) {
     EXPECT_FALSE(m.vehicleSetting[1].Bought);
     EXPECT_TRUE(m.levelSetting[1].locked);
     EXPECT_TRUE(m.menuGUI.audio->isOn());
+    EXPECT_TRUE(w.object("Drift Assist").get<sw::ui::Toggle>()->isOn());
     EXPECT_FLOAT_EQ(w.world.engine().audio().listenerVolume(), 1.0f);
 }
 

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "vehicle/vehicle_world.h"
+
+namespace sw {
+namespace {
+
+using testing_vehicle::VehicleWorld;
+
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+// Body slip in degrees, + when the nose points right of the travel (a right-hand drift).
+float slipOf(const VehicleController& car) {
+    const glm::quat q = car.body()->rotation();
+    const glm::vec3 v = car.body()->velocity();
+    return -std::atan2(glm::dot(v, q * glm::vec3(1, 0, 0)), glm::dot(v, q * glm::vec3(0, 0, 1))) * kRadToDeg;
+}
+
+float yawRateOf(const VehicleController& car) {
+    return glm::dot(car.body()->angularVelocity(), car.body()->rotation() * glm::vec3(0, 1, 0)) * kRadToDeg;
+}
+
+struct Drive {
+    float mostSlip = 0.0f;    ///< degrees, largest |slip|
+    float mostYaw = 0.0f;     ///< degrees/s, largest |yaw rate|
+    float held = 0.0f;        ///< s of the longest stretch inside the wanted slip band
+    float slowest = 1000.0f;  ///< km/h, least speed in that stretch
+    float endSpeed = 0.0f;
+};
+
+// Driven straight up to a speed from standstill, then with nothing pressed.
+void rollAt(VehicleWorld& w, float kmh) {
+    w.seconds(0.5f);
+    w.key(Key::Up, true);
+    for (int i = 0; i < 30 * 50 && w.car->speedKmh() < kmh; ++i)
+        w.seconds(VehicleWorld::kFrame);
+    w.key(Key::Up, false);
+}
+
+class Handling : public ::testing::TestWithParam<int> {
+  protected:
+    VehicleSettings car() const { return presets::all()[static_cast<std::size_t>(GetParam())]; }
+};
+
+// Throttle and full right held from 60 km/h: the tail steps out and the angle settles.
+Drive throttleAndSteer(bool assist, const VehicleSettings& s) {
+    VehicleWorld w(s);
+    w.prefs.driftAssist = assist;
+    rollAt(w, 60.0f);
+    w.key(Key::Up, true);
+    w.key(Key::Right, true);
+    Drive r;
+    for (int i = 0; i < 3 * 50; ++i) {
+        w.seconds(VehicleWorld::kFrame);
+        r.mostSlip = std::max(r.mostSlip, std::abs(slipOf(*w.car)));
+        r.mostYaw = std::max(r.mostYaw, std::abs(yawRateOf(*w.car)));
+    }
+    r.endSpeed = w.car->speedKmh();
+    return r;
+}
+
+// A handbrake flick into a right-hand bend at 70 km/h, then throttle with the stick steering
+// against the slide in proportion to how far it is past the angle wanted.
+Drive flickAndHold(bool assist, const VehicleSettings& s) {
+    VehicleWorld w(s);
+    w.prefs.driftAssist = assist;
+    rollAt(w, 70.0f);
+    Input::Pad pad;
+    pad.connected = true;
+    pad.steer = 1.0f;
+    pad.handbrake = true;
+    w.world.engine().input().setPad(pad);
+    w.seconds(0.3f);
+    pad.handbrake = false;
+    pad.throttle = 1.0f;
+    Drive r;
+    float stretch = 0.0f;
+    float slowest = 1000.0f;
+    for (int i = 0; i < 5 * 50; ++i) {
+        const float slip = slipOf(*w.car);
+        pad.steer = std::clamp((32.0f - slip) / 20.0f, -1.0f, 1.0f);
+        w.world.engine().input().setPad(pad);
+        w.seconds(VehicleWorld::kFrame);
+        const float now = slipOf(*w.car);
+        r.mostSlip = std::max(r.mostSlip, std::abs(now));
+        r.mostYaw = std::max(r.mostYaw, std::abs(yawRateOf(*w.car)));
+        if (now >= 20.0f && now <= 45.0f && w.car->speedKmh() > 45.0f) {
+            stretch += VehicleWorld::kFrame;
+            slowest = std::min(slowest, w.car->speedKmh());
+            if (stretch > r.held) {
+                r.held = stretch;
+                r.slowest = slowest;
+            }
+        } else {
+            stretch = 0.0f;
+            slowest = 1000.0f;
+        }
+    }
+    r.endSpeed = w.car->speedKmh();
+    return r;
+}
+
+// Steering alone (no throttle) at 57 km/h: the tyres grip.
+Drive steerAlone(bool assist, const VehicleSettings& s) {
+    VehicleWorld w(s);
+    w.prefs.driftAssist = assist;
+    rollAt(w, 57.0f);
+    w.key(Key::Right, true);
+    Drive r;
+    for (int i = 0; i < 3 * 50; ++i) {
+        w.seconds(VehicleWorld::kFrame);
+        r.mostSlip = std::max(r.mostSlip, std::abs(slipOf(*w.car)));
+        r.mostYaw = std::max(r.mostYaw, std::abs(yawRateOf(*w.car)));
+    }
+    r.endSpeed = w.car->speedKmh();
+    return r;
+}
+
+TEST_P(Handling, ThrottleAndFullSteerSlidesWithoutSpinning) {
+    for (const bool assist : {true, false}) {
+        const Drive r = throttleAndSteer(assist, car());
+        std::printf("%s assist %s: throttle+steer 60 km/h: slip %.1f deg, yaw %.1f deg/s, end %.1f km/h\n",
+                    car().name.c_str(), assist ? "on" : "off", r.mostSlip, r.mostYaw, r.endSpeed);
+        if (assist) {
+            EXPECT_LE(r.mostSlip, 70.0f);
+            EXPECT_LE(r.mostYaw, 120.0f);
+            EXPECT_GE(r.mostSlip, 10.0f) << "the rear steps out";
+        }
+    }
+}
+
+TEST_P(Handling, HandbrakeFlickThenThrottleAndCounterSteerHoldsTheDrift) {
+    for (const bool assist : {true, false}) {
+        const Drive r = flickAndHold(assist, car());
+        std::printf(
+            "%s assist %s: flick 70 km/h: held 20-45 deg for %.2f s, slowest %.1f km/h, most slip %.1f, "
+            "yaw %.1f, end %.1f km/h\n",
+            car().name.c_str(), assist ? "on" : "off", r.held, r.slowest, r.mostSlip, r.mostYaw, r.endSpeed);
+        if (assist) {
+            EXPECT_GE(r.held, 3.0f);
+            EXPECT_GT(r.slowest, 45.0f);
+        }
+    }
+}
+
+TEST_P(Handling, SteeringAloneIsAGripTurn) {
+    for (const bool assist : {true, false}) {
+        const Drive r = steerAlone(assist, car());
+        std::printf("%s assist %s: steer alone 57 km/h: slip %.1f deg, yaw %.1f deg/s\n", car().name.c_str(),
+                    assist ? "on" : "off", r.mostSlip, r.mostYaw);
+        EXPECT_LE(r.mostSlip, 5.0f);
+        EXPECT_GT(r.mostYaw, 15.0f) << "and it does turn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicle, Handling, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return presets::all()[static_cast<std::size_t>(param.param)].name;
+                         });
+
+}  // namespace
+}  // namespace sw
