@@ -37,12 +37,11 @@ void pairModes(sw::ui::Toggle* buttons, sw::ui::Toggle* accel) {
     });
 }
 
-// The assist's toggle shows the saved choice and stores only what the player switches.
+// The assist's toggle shows the saved choice and stores only what the player switches. It sits in
+// the bottom row, between erasing and closing.
 void buildDriftAssistToggle(MenuKit& kit, sw::SceneObject* box, sw::Store& store) {
-    kit.text("Driving Heading", box, kTopLeft, {940.0f, -320.0f}, {400.0f, 60.0f}, "DRIVING", 36)
-        ->setColor(kDim);
     sw::ui::Toggle* assist =
-        kit.toggle("Drift Assist", box, kTopLeft, {940.0f, -380.0f}, "DRIFT ASSIST", true);
+        kit.toggle("Drift Assist", box, kBottomLeft, {510.0f, 40.0f}, "DRIFT ASSIST", true);
     assist->setIsOnWithoutNotify(store.readInt(game::keys::DriftAssistOff) == 0);
     assist->bind("DriftAssist", [&store, assist](bool) {
         store.writeInt(game::keys::DriftAssistOff, assist->isOn() ? 0 : 1);
@@ -93,7 +92,7 @@ void buildSettingsPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& m
     ghost->bind("DisableGhost",
                 [&store, ghost](bool) { store.writeInt(game::keys::GhostActive, ghost->isOn() ? 0 : 1); });
 
-    buildDriftAssistToggle(kit, box, canvas->scene().engine().store());
+    buildDriftAssistToggle(kit, box, store);
 
     heading("Quality Heading", -500.0f, "GRAPHICS");
     const std::array<const char*, 4> qualities{"LOW", "MEDIUM", "HIGH", "ULTRA"};
