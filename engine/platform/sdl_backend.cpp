@@ -250,6 +250,10 @@ void SdlBackend::render(Engine& engine) {
     renderer_->render(engine, window_.drawableSize(), 0);
     audio_->syncMixer();
     window_.swap();
+    // Building a new scene's programs is part of loading it: the game's clock does not see it, so
+    // the countdown that starts on this frame is not cut short.
+    if (renderer_->stats().loadedPrograms)
+        last_ = std::chrono::steady_clock::now();
     if (options_.frameCap > 0 && !window_.vsync()) {
         const auto due = frameStart_ + std::chrono::microseconds(1000000 / options_.frameCap);
         if (std::chrono::steady_clock::now() < due)

@@ -16,7 +16,10 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/blur_effect.h"
 #include "engine/render/camera.h"
+#include "engine/render/depth_of_field.h"
+#include "engine/render/motion_blur.h"
 #include "engine/render/environment.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
@@ -198,6 +201,73 @@ GlMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
     }
     slot.second->sync(*mesh);
     return slot.second.get();
+}
+
+std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Engine& engine, Scene& scene) const {
+    std::vector<ShaderLibrary::Variant> out;
+    for (const char* fixed : {"standard", "sky", "blit", "sun", "shadow", "skid", "particle", "probe", "flare"})
+        out.push_back({fixed, {}});
+    for (const MeshRenderer* r : scene.behavioursOf<MeshRenderer>()) {
+        const Material* m = r->sharedMaterial();
+        if (m == nullptr || ShaderCatalog::find(m->shader()) == nullptr)
+            continue;
+        const std::vector<std::string> keywords = keywordDefines(*m);
+        out.push_back({programName(m->shader()), keywords});
+        // The variants of the sizes lit per corner, with and without the shadow look-up.
+        for (int sizeClass = 0; sizeClass < 3; ++sizeClass) {
+            if (!litPerCorner(*m, sizeClass))
+                continue;
+            std::vector<std::string> lit = keywords;
+            if (m->shader() == "Standard")
+                lit.push_back("VERTEX_LIT");
+            out.push_back({programName(m->shader()), lit});
+            lit.push_back("UNSHADOWED");
+            out.push_back({programName(m->shader()), lit});
+        }
+    }
+    const QualitySettings::Level& level = engine.graphics().quality().current();
+    const std::vector<Camera*> cameras = scene.behavioursOf<Camera>();
+    if (cameras.size() > 1)
+        out.push_back({"minimap", {}});
+    for (const Camera* c : cameras) {
+        const SceneObject& o = c->object();
+        if (o.get<BlurEffect>() != nullptr)
+            out.push_back({"blur", {}});
+        if (!level.postEffects)
+            continue;
+        if (o.get<DepthOfField>() != nullptr)
+            out.push_back({"dof", {}});
+        if (o.get<MotionBlur>() != nullptr) {
+            out.push_back({"motionblur", {}});
+            out.push_back({"motionblur", {"LAYER"}});
+            out.push_back({"blit", {"OVER_LAYER"}});
+        }
+    }
+    UiPainter::wantedPrograms(scene, out);
+    return out;
+}
+
+void Renderer::prepareScene(Engine& engine, Scene& scene) {
+    const bool firstOfRun = preparedLoad_ == 0;
+    preparedLoad_ = engine.scenes().loadsCompleted();
+    toPrepare_ = wantedPrograms(engine, scene);
+    if (!firstOfRun) {
+        stats_.programsPrepared += shaders_.prepare(toPrepare_);
+        stats_.loadedPrograms = stats_.programsPrepared > 0;
+        toPrepare_.clear();
+    }
+}
+
+void Renderer::prepareSome() {
+    // One program a frame: on a software renderer one costs tens of milliseconds to build.
+    while (!toPrepare_.empty()) {
+        const ShaderLibrary::Variant v = std::move(toPrepare_.back());
+        toPrepare_.pop_back();
+        if (shaders_.prepare({v}) > 0) {
+            ++stats_.programsPrepared;
+            return;
+        }
+    }
 }
 
 GlShader* Renderer::programFor(const Material& material, int sizeClass, bool shadowLookup) {
@@ -721,6 +791,9 @@ void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const bool sceneStarts = scene != nullptr && engine.scenes().loadsCompleted() != preparedLoad_;
+    if (sceneStarts)
+        prepareScene(engine, *scene);
     stats_.cameras = static_cast<int>(cameras.size());
 
     glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
@@ -790,6 +863,8 @@ void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
     if (scene != nullptr && ui_)
         stats_.drawCalls += ui_->draw(engine.ui(), *scene, size);
     stage("ui");
+    if (!sceneStarts)
+        prepareSome();
     stats_.shaderVariants = static_cast<int>(shaders_.variantCount());
     if (stats_.shaderVariants != compiledVariants_) {
         // New programs were built this frame. The compiler's working memory (its library of

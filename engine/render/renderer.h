@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,9 @@ class Renderer {
         int triangles = 0;
         int cameras = 0;
         int shaderVariants = 0;
+        int programsPrepared = 0;  ///< programs built ahead of their first use this frame
+        /// This frame built a new scene's programs: its time went on loading, not on play.
+        bool loadedPrograms = false;
         /// Milliseconds per stage of the last frame ("shadows", "opaque", "sky", …), measured
         /// only while profiling is on.
         std::map<std::string, double> stageMs;
@@ -70,7 +74,17 @@ class Renderer {
     void setProfiling(bool on) { profiling_ = on; }
     [[nodiscard]] ShaderLibrary& shaders() { return shaders_; }
 
+    /// Every program the scene can draw with at the current quality level: its materials' variants
+    /// at each size, the effects its cameras carry, smoke, skid marks, the UI's icons.
+    [[nodiscard]] std::vector<ShaderLibrary::Variant> wantedPrograms(Engine& engine, Scene& scene) const;
+
   private:
+    /// On a scene's first frame its programs are built before it is drawn, so that none of its
+    /// later frames waits for the compiler; the run's first scene instead draws its first frame
+    /// with what that frame needs and builds the rest one a frame, for a short start.
+    void prepareScene(Engine& engine, Scene& scene);
+    void prepareSome();
+
     struct Item {
         MeshRenderer* renderer;
         Material* material;
@@ -141,6 +155,8 @@ class Renderer {
     std::map<const Camera*, glm::mat4> previousViewProj_;
     void stage(const char* name);
 
+    std::uint64_t preparedLoad_ = 0;  ///< the scene load whose programs were asked for
+    std::vector<ShaderLibrary::Variant> toPrepare_;  ///< still to build, one a frame
     unsigned passStamp_ = 0;
     bool profiling_ = false;
     int compiledVariants_ = 0;  ///< shader variants when the compiler last let its memory go

@@ -41,6 +41,17 @@ GlShader* ShaderLibrary::built(const std::string& program, const std::vector<std
     return it != variants_.end() ? it->second.get() : nullptr;
 }
 
+int ShaderLibrary::prepare(const std::vector<Variant>& wanted) {
+    int built = 0;
+    for (const Variant& v : wanted) {
+        if (variants_.count(keyOf(v.program, v.defines)) != 0)
+            continue;
+        get(v.program, v.defines);
+        ++built;
+    }
+    return built;
+}
+
 GlShader* ShaderLibrary::get(const std::string& program, const std::vector<std::string>& defines) {
     const std::string key = keyOf(program, defines);
     if (auto it = variants_.find(key); it != variants_.end())

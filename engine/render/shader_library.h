@@ -20,6 +20,14 @@ class ShaderLibrary {
     /// The variant if it was built already; nothing is compiled.
     [[nodiscard]] GlShader* built(const std::string& program, const std::vector<std::string>& defines) const;
     [[nodiscard]] std::size_t variantCount() const { return variants_.size(); }
+
+    /// A program and its defines, as get() takes them.
+    struct Variant {
+        std::string program;
+        std::vector<std::string> defines;
+    };
+    /// Builds those of `wanted` that are not built yet; returns how many it built.
+    int prepare(const std::vector<Variant>& wanted);
     /// Builds one variant without keeping it; the compiler's log when it fails, else empty.
     std::string check(const std::string& program, std::vector<std::string> defines);
 

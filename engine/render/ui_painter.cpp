@@ -7,6 +7,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/shader_library.h"
+#include "engine/ui/image.h"
 #include "engine/ui/placement.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -39,6 +40,15 @@ bool UiPainter::init(std::string& problem) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
     glBindVertexArray(0);
     return true;
+}
+
+void UiPainter::wantedPrograms(const Scene& scene, std::vector<ShaderLibrary::Variant>& out) {
+    for (const char* batch : {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED", "UI_ICON"})
+        out.push_back({"ui", {batch}});
+    for (const ui::Image* image : scene.behavioursOf<ui::Image>()) {
+        if (const int shape = iconShape(image->icon()); shape != 0 && shape != 9)
+            out.push_back({"ui", {"UI_ICON", "ICON_" + std::to_string(shape)}});
+    }
 }
 
 int UiPainter::iconShape(std::string_view icon) {

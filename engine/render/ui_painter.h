@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/font_atlas.h"
+#include "engine/render/shader_library.h"
 
 namespace sw {
 class Scene;
@@ -19,7 +20,6 @@ class UiSystem;
 
 namespace sw::render {
 
-class ShaderLibrary;
 
 // Draws the UI's draw list over the 3D view: every quad, icon and glyph of a frame goes into one
 // vertex batch, drawn with one call.
@@ -34,6 +34,8 @@ class UiPainter {
     /// Returns the number of draw calls made.
     int draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen);
 
+    /// The programs the UI of `scene` can draw with, its icons' own among them.
+    static void wantedPrograms(const Scene& scene, std::vector<ShaderLibrary::Variant>& out);
     /// The shader's shape number of an icon name; 0 (a plain quad) for names it does not know.
     static int iconShape(std::string_view icon);
 
