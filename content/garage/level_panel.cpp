@@ -23,16 +23,21 @@ void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu
     kit.text("Level Title", panel, kTop, {0.0f, -50.0f}, {1000.0f, 120.0f}, "SELECT LEVEL", 84,
              Text::Alignment::Center);
 
-    // One row of cards across the middle, centred; wider lists shrink the cards to fit.
-    const float gap = 40.0f;
+    // Rows of at most six cards across the middle, centred; a short list makes one row of bigger cards.
+    const int perRow = std::min(levels, 6);
+    const int rows = (levels + perRow - 1) / perRow;
+    const float gap = rows > 1 ? 30.0f : 40.0f;
     const float width =
-        std::min(320.0f, (1800.0f - gap * static_cast<float>(levels - 1)) / static_cast<float>(levels));
-    const vec2 size{width, width * 1.25f};
-    const float first = -(static_cast<float>(levels - 1) * (width + gap)) * 0.5f;
+        std::min(rows > 1 ? 250.0f : 320.0f,
+                 (1800.0f - gap * static_cast<float>(perRow - 1)) / static_cast<float>(perRow));
+    const vec2 size{width, width * (rows > 1 ? 1.05f : 1.25f)};
+    const float first = -(static_cast<float>(perRow - 1) * (width + gap)) * 0.5f;
+    const float top = 30.0f + (static_cast<float>(rows - 1) * (size.y + gap)) * 0.5f;
     for (int i = 0; i < levels; ++i) {
         const std::string name = "Level " + std::to_string(i + 1);
-        sw::ui::Button* button = kit.button(
-            name, panel, kCentre, {first + static_cast<float>(i) * (width + gap), 30.0f}, size, "", kWhite);
+        const vec2 at{first + static_cast<float>(i % perRow) * (width + gap),
+                      top - static_cast<float>(i / perRow) * (size.y + gap)};
+        sw::ui::Button* button = kit.button(name, panel, kCentre, at, size, "", kWhite);
         button->bind("currentLevel", std::to_string(i), [&menu, i] { menu.currentLevel(i); });
         sw::SceneObject* face = &button->object();
         kit.text(name + " Number", face, kCentre, {0.0f, 10.0f}, {size.x, size.y * 0.4f},

@@ -7,7 +7,7 @@
 namespace content {
 
 /// Number of race levels; race level n is scene index n.
-constexpr int kRaceLevels = 1;
+constexpr int kRaceLevels = 12;
 
 /// The game's scenes in build order: the menu at 0, race levels 1 … kRaceLevels, then "freeDrive".
 std::vector<sw::SceneDefinition> buildList();

@@ -5,6 +5,7 @@
 #include "content/hud/race_hud.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_data.h"
+#include "content/tracks/track_theme.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -29,8 +30,18 @@ struct PreparedRace {
     std::string error;
 };
 
-std::string trackFileOf(int /*level*/) {
-    return "test_ring.track.json";
+// The sky, sun and fog of the track's theme.
+void dressEnvironment(sw::render::Environment& env, const TrackTheme& theme) {
+    env.skyZenith = theme.skyZenith;
+    env.skyHorizon = theme.skyHorizon;
+    env.groundColor = glm::vec3(theme.ground);
+    env.fogColor = theme.fogColor;
+    env.fogDensity = theme.fogDensity;
+    env.sunDirection = theme.sunDirection;
+    env.sunColor = theme.sunColor;
+    env.sunIntensity = theme.sunIntensity;
+    env.ambientIntensity = theme.ambientIntensity;
+    env.flareStrength = theme.flareStrength;
 }
 
 void buildCamera(sw::Scene& scene) {
@@ -46,13 +57,15 @@ void buildCamera(sw::Scene& scene) {
 void buildRace(sw::Scene& scene, PreparedRace& prepared, bool timed) {
     buildCamera(scene);
     // The track's field reaches the fog all round.
-    scene.create("Environment")->add<sw::render::Environment>()->groundToHorizon = true;
+    auto* env = scene.create("Environment")->add<sw::render::Environment>();
+    env->groundToHorizon = true;
     if (!prepared.track) {
         // A track that cannot be driven never reaches play: back to the menu.
         sw::log::error(prepared.error);
         scene.engine().scenes().load(0);
         return;
     }
+    dressEnvironment(*env, trackTheme(prepared.track->theme));
     const BuiltTrack track = buildTrack(scene, *prepared.track);
     scene.create("Race Controller")->add<game::GameUI>();
     buildRaceHud(scene, prepared.track->stars);
@@ -77,14 +90,19 @@ std::any prepareTrack(const std::string& file) {
 
 }  // namespace
 
+std::string levelTrackFile(int level) {
+    const std::string number = std::to_string(level);
+    return "level" + std::string(number.size() < 2 ? "0" : "") + number + ".track.json";
+}
+
 sw::SceneDefinition raceSceneDefinition(int level) {
     return {"level" + std::to_string(level),
-            [level](sw::LoadProgress&) { return prepareTrack(trackFileOf(level)); },
+            [level](sw::LoadProgress&) { return prepareTrack(levelTrackFile(level)); },
             [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared), true); }};
 }
 
 sw::SceneDefinition freeDriveSceneDefinition() {
-    return {"freeDrive", [](sw::LoadProgress&) { return prepareTrack("test_ring.track.json"); },
+    return {"freeDrive", [](sw::LoadProgress&) { return prepareTrack(kFreeDriveTrackFile); },
             [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared), false); }};
 }
 

@@ -6,6 +6,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/tracks/scenery_builder.h"
+#include "content/tracks/track_theme.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
@@ -108,23 +110,26 @@ std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment) 
 BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     BuiltTrack built;
     sw::SceneObject* root = scene.create("Track");
+    const TrackTheme& theme = trackTheme(track.theme);
 
     // Ground: a wide field to run off onto.
     sw::SceneObject* ground = meshObject(scene, "Ground", root, MeshFactory::plane(kGroundSize, kGroundSize, 0.05f),
-                                         material(scene, "Ground", {0.36f, 0.55f, 0.27f, 1.0f}), false);
+                                         material(scene, "Ground " + theme.name, theme.ground), false);
     ground->transform().setLocalPosition({0.0f, -0.03f, 0.0f});
     ground->add<sw::Collider>(sw::Collider::Box{{kGroundSize, 1.0f, kGroundSize}})->center = {0.0f, -0.5f, 0.0f};
 
     const std::vector<glm::vec3> line = smoothCentreLine(track, kCentreLineSubdivision);
     const std::vector<float> widths(line.size(), track.roadWidth);
     meshObject(scene, "Road", root, MeshFactory::roadStrip(line, widths, track.closed),
-               material(scene, "Road", {0.22f, 0.22f, 0.24f, 1.0f}), true);
+               material(scene, "Road " + theme.name, theme.road), true);
     meshObject(scene, "Kerbs", root, MeshFactory::kerbs(line, widths, track.closed),
                material(scene, "Kerb", {1.0f, 1.0f, 1.0f, 1.0f}), false);
     const float edge = track.roadWidth * 0.5f + kBarrierGap;
-    sw::render::Material& wall = material(scene, "Barrier", {0.75f, 0.75f, 0.78f, 1.0f});
-    meshObject(scene, "Barrier Left", root, barrier(line, track.closed, -edge), wall, true, kBarrierLayer);
-    meshObject(scene, "Barrier Right", root, barrier(line, track.closed, edge), wall, true, kBarrierLayer);
+    sw::render::Material& wall = material(scene, "Barrier " + theme.name, theme.barrier);
+    if (track.barriers) {
+        meshObject(scene, "Barrier Left", root, barrier(line, track.closed, -edge), wall, true, kBarrierLayer);
+        meshObject(scene, "Barrier Right", root, barrier(line, track.closed, edge), wall, true, kBarrierLayer);
+    }
 
     // The node chain, linked and turned as the designer's aid leaves it.
     built.path = scene.create("Path");
@@ -164,6 +169,8 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     auto line_ = MeshFactory::box({track.roadWidth, 0.02f, 1.2f});
     meshObject(scene, "Finish Line", built.finish, line_, material(scene, "Finish Line", {0.95f, 0.95f, 0.95f, 1.0f}),
                false);
+
+    buildScenery(scene, root, track, theme);
     return built;
 }
 

@@ -53,7 +53,10 @@ TrackData parse(const Json& j) {
     if (!j.is_object()) throw Refused{"the file is not a JSON object"};
     TrackData t;
     t.name = j.value("name", std::string("unnamed"));
+    t.theme = j.value("theme", t.theme);
     t.closed = j.value("closed", true);
+    if (j.contains("barriers") && !j["barriers"].is_boolean()) throw Refused{"barriers must be true or false"};
+    t.barriers = j.value("barriers", true);
     if (j.contains("roadWidth")) t.roadWidth = number(j["roadWidth"], "roadWidth");
     if (t.roadWidth < 4.0f || t.roadWidth > 60.0f) throw Refused{"roadWidth must be 4 … 60 metres"};
 
@@ -115,6 +118,22 @@ TrackData parse(const Json& j) {
     if (finish.contains("size")) t.finishSize = vec3(finish["size"], "finish size");
     if (t.finishSize.x <= 0.0f || t.finishSize.y <= 0.0f || t.finishSize.z <= 0.0f) {
         throw Refused{"finish size must be positive"};
+    }
+
+    if (j.contains("pads")) {
+        if (!j["pads"].is_array()) throw Refused{"pads must be a list"};
+        for (const Json& p : j["pads"]) {
+            TrackData::Pad pad;
+            pad.center = vec3(p.value("center", Json()), "pad center");
+            const Json size = p.value("size", Json());
+            if (!size.is_array() || size.size() != 2) throw Refused{"pad size must be [x, z]"};
+            pad.sizeX = number(size[0], "pad size");
+            pad.sizeZ = number(size[1], "pad size");
+            if (pad.sizeX < 10.0f || pad.sizeX > 400.0f || pad.sizeZ < 10.0f || pad.sizeZ > 400.0f) {
+                throw Refused{"pad size must be 10 … 400 metres"};
+            }
+            t.pads.push_back(pad);
+        }
     }
 
     if (j.contains("stars")) {

@@ -61,7 +61,7 @@ TEST(Screens, RaceDuringTheCountdown) {
     const sw::render::Image img = test::shootGame("race-countdown", "wait 1.5", {"--scene", "1"});
     ASSERT_FALSE(img.empty());
     EXPECT_GT(test::colourSpread(img), 0.1f) << "a scene, not a blank screen";
-    const glm::vec3 sky = mean(img, 300, 200, 980, 220);
+    const glm::vec3 sky = mean(img, 450, 30, 740, 60);
     EXPECT_GT(sky.z, sky.x + 0.1f) << "sky above the horizon";
     const glm::vec3 road = mean(img, 200, 680, 400, 715);
     EXPECT_LT(road.z, sky.z) << "the road below is darker than the sky";
@@ -225,7 +225,7 @@ TEST(Screens, LevelPanelShowsTheFirstLevelsCard) {
     EXPECT_EQ(shot.text("Level 1 Number"), "1");
     EXPECT_EQ(shot.text("Level 1 Best"), "NO TIME YET") << "a fresh store has no times";
     EXPECT_EQ(shot.text("Start Label"), "START");
-    EXPECT_GT(brightness(mean(img, 545, 290, 610, 420)), 0.9f) << "the white level card over the car";
+    EXPECT_GT(brightness(mean(img, 95, 266, 250, 282)), 0.9f) << "the first card, top left, white: it is the chosen one";
     EXPECT_TRUE(gold(mean(img, 460, 592, 560, 668))) << "the gold START button";
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/scenes/build_list.h"
+#include "content/scenes/race_scene.h"
 #include "content/tracks/track_data.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
@@ -54,7 +55,7 @@ TEST(RaceHud, EveryFieldOfTheRaceControllerIsWiredAndTheStarsAreTheLevels) {
         EXPECT_FALSE(value.is_null()) << name << " is not wired";
     }
     std::string error;
-    const auto track = content::loadTrack(content::trackFolder() / "test_ring.track.json", error);
+    const auto track = content::loadTrack(content::trackFolder() / content::levelTrackFile(1), error);
     ASSERT_TRUE(track) << error;
     const auto& stars = race.ui().panels.gameFinish.stars;
     EXPECT_EQ(stars.Star1Time, track->stars[0]);

@@ -67,7 +67,30 @@ INSTANTIATE_TEST_SUITE_P(
                               "m from its next node"},
                       Refusal{track(R"("stars": [50, 55, 60])"), "star times"},
                       Refusal{track(R"("finish": {"node": 9})"), "finish node 9"},
-                      Refusal{track(R"("roadWidth": 1)"), "roadWidth"}, Refusal{"[1, 2", "parse"}));
+                      Refusal{track(R"("roadWidth": 1)"), "roadWidth"}, Refusal{"[1, 2", "parse"},
+                      Refusal{track(R"("barriers": "no")"), "barriers must be true or false"},
+                      Refusal{track(R"("pads": {"center": [0,0,0]})"), "pads must be a list"},
+                      Refusal{track(R"("pads": [{"center": [0,0,0], "size": [50]}])"), "pad size must be [x, z]"},
+                      Refusal{track(R"("pads": [{"center": [0,0,0], "size": [5, 50]}])"), "pad size must be 10"},
+                      Refusal{track(R"("pads": [{"size": [50, 50]}])"), "pad center"}));
+
+TEST(TrackData, AnOpenMapKeepsItsPadsAndGoesWithoutBarriers) {
+    std::string error;
+    auto t = content::parseTrack(
+        track(R"("theme": "snow", "barriers": false, "pads": [{"center": [100, 0, 50], "size": [120, 80]}])"),
+        "open.json", error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->theme, "snow");
+    EXPECT_FALSE(t->barriers);
+    ASSERT_EQ(t->pads.size(), 1u);
+    EXPECT_EQ(t->pads[0].center, glm::vec3(100, 0, 50));
+    EXPECT_EQ(t->pads[0].sizeX, 120.0f);
+    EXPECT_EQ(t->pads[0].sizeZ, 80.0f);
+    auto plain = content::parseTrack(track(""), "plain.json", error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_TRUE(plain->barriers) << "a race track has its walls unless it says otherwise";
+    EXPECT_EQ(plain->theme, "valley");
+}
 
 }  // namespace
 
