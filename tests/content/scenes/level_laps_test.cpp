@@ -10,6 +10,7 @@
 #include "content/scenes/build_list.h"
 #include "game/race/ai_control.h"
 #include "game/race/ai_path.h"
+#include "game/race/ai_vehicle.h"
 #include "game/race/game_ui.h"
 #include "support/test_world.h"
 #include "vehicle/autopilot.h"
@@ -24,6 +25,7 @@ struct Drive {
     bool finished = false;
     float lap = 0.0f;
     bool wrongWay = false;
+    std::string wrongAt;  ///< where it first faced the wrong way
     int putBacks = 0;
     float distance = 0.0f;
 };
@@ -49,7 +51,11 @@ Drive driveOnAutopilot(test::TestWorld& world, int scene, float limit) {
             d.distance += step;
         }
         last = now;
-        d.wrongWay = d.wrongWay || game::GameUI::manage->carWrongWay;
+        if (!d.wrongWay && game::GameUI::manage->carWrongWay) {
+            d.wrongWay = true;
+            d.wrongAt = "at " + std::to_string(static_cast<float>(frame) * kFrame) + " s near node " +
+                        car->object().get<game::AIVehicle>()->currentNode->name();
+        }
         if (game::GameUI::manage->gameFinished) {
             d.finished = true;
             d.lap = static_cast<float>(frame + 1) * kFrame;
@@ -67,7 +73,7 @@ TEST_P(LevelLap, TheAutopilotFinishesInsideOneStarFacingTheRightWay) {
     const float star1 = game::GameUI::manage->panels.gameFinish.stars.Star1Time;
     EXPECT_LT(d.lap, star1) << "the autopilot earns a star";
     EXPECT_GT(d.lap, 30.0f);
-    EXPECT_FALSE(d.wrongWay);
+    EXPECT_FALSE(d.wrongWay) << d.wrongAt;
     EXPECT_LE(d.putBacks, 1);
 }
 
