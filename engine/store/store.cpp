@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/store/store_writer.h"
@@ -24,8 +28,9 @@ constexpr const char* kSchema =
 struct Loaded {
     sqlite3* db = nullptr;
     std::vector<std::pair<std::string, StoreValue>> rows;
-    int skipped = 0;  ///< rows whose kind and value disagree
+    std::vector<std::string> skipped;  ///< keys of rows whose kind and value disagree
     int rc = SQLITE_OK;
+    bool damaged = false;  ///< the file itself is broken, as opposed to out of reach for now
     std::string error;
 };
 
@@ -89,28 +94,53 @@ bool hasExpectedColumns(sqlite3* db, int& rc) {
     return keyIsPrimary && names == std::vector<std::string>{"key", "kind", "value"};
 }
 
-Loaded load(const std::filesystem::path& file, const StoreSettings& settings) {
+// Only these say the bytes of the file are wrong; everything else (a full disk, an I/O error, a file
+// that cannot be opened or written, a lock) is about the file's surroundings, and the file is fine.
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string describeSkipped(const std::vector<std::string>& keys) {
+    std::string text;
+    for (std::size_t i = 0; i < keys.size() && i < 8; ++i) {
+        text += (i == 0 ? "\"" : ", \"") + keys[i] + "\"";
+    }
+    if (keys.size() > 8) {
+        text += " and " + std::to_string(keys.size() - 8) + " more";
+    }
+    return text;
+}
+
+std::string fileUri(const std::filesystem::path& file, std::string_view query);
+std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_view suffix);
+
+// Opens the file and reads its rows. Read-write creates the file and the table when they are missing;
+// read-only changes nothing on disk, and `immutable` reads the main file alone (no log, no locks), for
+// a place where SQLite cannot even make the shared-memory file its log needs.
+Loaded load(const std::filesystem::path& file, const StoreSettings& settings, bool readOnly,
+            bool immutable = false) {
     Loaded result;
     sqlite3* db = nullptr;
     auto fail = [&](int rc, std::string error) {
         result.rc = rc;
+        result.damaged = result.damaged || isDamage(rc);
         result.error = std::move(error);
         result.rows.clear();
         sqlite3_close_v2(db);
         return std::move(result);
     };
 
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags =
+        readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const std::string name =
+        readOnly ? fileUri(file, immutable ? "?immutable=1" : "?mode=ro") : file.string();
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     }
+    sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, settings.busyTimeoutMs);
-    // The first statement reads the header: this is where a file that is no database shows.
-    rc = exec(db, "PRAGMA journal_mode=WAL");
-    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_READONLY) {
-        return fail(rc, sqlite3_errmsg(db));
-    }
-    exec(db, "PRAGMA synchronous=NORMAL");
 
     sqlite3_stmt* statement = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
@@ -121,6 +151,10 @@ Loaded load(const std::filesystem::path& file, const StoreSettings& settings) {
     rc = sqlite3_step(statement);
     sqlite3_finalize(statement);
     if (rc == SQLITE_DONE) {
+        if (readOnly) {
+            result.db = db;  // a database without the table yet: nothing to load
+            return result;
+        }
         rc = exec(db, kSchema);
         if (rc != SQLITE_OK) {
             return fail(rc, sqlite3_errmsg(db));
@@ -128,6 +162,7 @@ Loaded load(const std::filesystem::path& file, const StoreSettings& settings) {
     } else if (rc != SQLITE_ROW) {
         return fail(rc, sqlite3_errmsg(db));
     } else if (!hasExpectedColumns(db, rc)) {
+        result.damaged = rc == SQLITE_OK;  // another program's table under our name
         return fail(rc == SQLITE_OK ? SQLITE_ERROR : rc,
                     rc == SQLITE_OK ? "the prefs table has other columns" : sqlite3_errmsg(db));
     }
@@ -139,7 +174,7 @@ Loaded load(const std::filesystem::path& file, const StoreSettings& settings) {
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         std::optional<StoreValue> value = rowValue(statement);
         if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || !value) {
-            ++result.skipped;
+            result.skipped.push_back(columnText(statement, 0));
             continue;
         }
         result.rows.emplace_back(columnText(statement, 0), std::move(*value));
@@ -148,15 +183,113 @@ Loaded load(const std::filesystem::path& file, const StoreSettings& settings) {
     if (rc != SQLITE_DONE) {
         return fail(rc, sqlite3_errmsg(db));
     }
+    // Only now that the file has shown itself sound: switching the log rewrites its header, and a
+    // damaged file is to be kept as it was found.
+    if (!readOnly) {
+        rc = exec(db, "PRAGMA journal_mode=WAL");
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_READONLY) {
+            return fail(rc, sqlite3_errmsg(db));
+        }
+        exec(db, "PRAGMA synchronous=NORMAL");
+    }
     result.db = db;
     return result;
 }
 
-// Busy or locked means another program holds the file right now: it is not damaged, so it is left alone.
-bool isDamaged(int rc) {
-    const int primary = rc & 0xff;
-    return primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM &&
-           primary != SQLITE_INTERRUPT;
+// "file:" URI of a path, for the query parameters; the characters a URI gives a meaning are escaped.
+std::string fileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += query;
+    return uri;
+}
+
+// The rows of a damaged database that can still be read, in rowid order. A broken page stops a scan,
+// so the scan starts again further on, each time twice as far, until it reads again or runs out.
+std::vector<std::pair<std::string, StoreValue>> salvage(const std::filesystem::path& file) {
+    std::vector<std::pair<std::string, StoreValue>> rows;
+    // First as it is; then the main file alone, should its log be what is broken.
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(fileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            continue;
+        }
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT key, kind, value, rowid FROM prefs WHERE rowid > ?1 ORDER BY rowid",
+                               -1, &statement, nullptr) == SQLITE_OK) {
+            std::unordered_map<std::string, std::size_t> seen;
+            sqlite3_int64 after = std::numeric_limits<sqlite3_int64>::min();
+            sqlite3_int64 skip = 1;
+            for (int restarts = 0; restarts < 64;) {
+                sqlite3_reset(statement);
+                sqlite3_bind_int64(statement, 1, after);
+                int rc = SQLITE_OK;
+                bool advanced = false;
+                while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+                    advanced = true;
+                    after = sqlite3_column_int64(statement, 3);
+                    std::optional<StoreValue> value = rowValue(statement);
+                    if (sqlite3_column_type(statement, 0) != SQLITE_TEXT || !value) {
+                        continue;
+                    }
+                    std::string key = columnText(statement, 0);
+                    if (seen.try_emplace(key, rows.size()).second) {
+                        rows.emplace_back(std::move(key), std::move(*value));
+                    }
+                }
+                if (rc == SQLITE_DONE) {
+                    break;
+                }
+                skip = advanced ? 1 : skip * 2;
+                ++restarts;
+                if (after > std::numeric_limits<sqlite3_int64>::max() - skip) {
+                    break;
+                }
+                after += skip;
+            }
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close_v2(db);
+        if (!rows.empty()) {
+            break;
+        }
+    }
+    return rows;
+}
+
+// What kind of thing stands at the path when it is not a regular file; empty when it is one or
+// there is nothing there yet.
+std::string notAFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    switch (status.type()) {
+        case std::filesystem::file_type::not_found:
+        case std::filesystem::file_type::regular:
+            return {};
+        case std::filesystem::file_type::directory:
+            return "a folder";
+        case std::filesystem::file_type::fifo:
+            return "a pipe";
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block:
+            return "a device";
+        case std::filesystem::file_type::socket:
+            return "a socket";
+        default:
+            return ec ? "out of reach (" + ec.message() + ")" : "no regular file";
+    }
 }
 
 std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_view suffix) {
@@ -222,30 +355,80 @@ bool Store::open(const std::filesystem::path& file, std::string& error) {
         }
     }
 
-    Loaded loaded = load(file, settings_);
-    if (loaded.db == nullptr) {
-        if (!isDamaged(loaded.rc) || !std::filesystem::exists(file, ec)) {
-            error = "Cannot open the saved state " + file.string() + ": " + loaded.error;
-            return false;
-        }
+    if (const std::string what = notAFile(file); !what.empty()) {
+        error = "The saved state " + file.string() + " is " + what +
+                ", not a file; it was left as it is. Choose another file with --store.";
+        return false;
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+
+    Loaded loaded = load(file, settings_, false);
+    std::vector<std::pair<std::string, StoreValue>> salvaged;
+    bool readOnly = false;
+    if (loaded.db == nullptr && loaded.damaged && existed) {
+        salvaged = salvage(file);
         std::filesystem::path aside;
         std::string moveError;
         if (!moveAside(file, aside, moveError)) {
-            error = "The saved state " + file.string() + " cannot be read (" + loaded.error +
-                    ") nor moved aside: " + moveError;
+            error = "The saved state " + file.string() + " is damaged (" + loaded.error +
+                    ") and cannot be moved aside (" + moveError + "); it was left as it is";
             return false;
         }
-        log::error("The saved state " + file.string() + " cannot be read (" + loaded.error +
-                   "); moved it aside as " + aside.filename().string() + " and starting with an empty store");
-        loaded = load(file, settings_);
+        const std::string why = loaded.error;
+        loaded = load(file, settings_, false);
         if (loaded.db == nullptr) {
-            error = "Cannot create the saved state " + file.string() + ": " + loaded.error;
+            error = "Cannot create the saved state " + file.string() + " afresh: " + loaded.error;
             return false;
         }
+        log::error("The saved state " + file.string() + " is damaged (" + why + "); moved it aside as " +
+                   aside.filename().string() + " and starting afresh with the " +
+                   std::to_string(salvaged.size()) + (salvaged.size() == 1 ? " value" : " values") +
+                   " that could still be read");
+    } else if (loaded.db == nullptr) {
+        const int primary = loaded.rc & 0xff;
+        if (!existed) {
+            std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+            const bool writable = ::access(folder.c_str(), W_OK) == 0;
+            error =
+                "Cannot create the saved state " + file.string() + ": " +
+                (writable ? loaded.error
+                          : "the folder " + folder + " cannot be written to (" + std::strerror(errno) + ")");
+            return false;
+        }
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            error = "Cannot open the saved state " + file.string() + ": " + loaded.error +
+                    " (another program is using it); it was left as it is";
+            return false;
+        }
+        // A good file that cannot be written to (a full disk, an I/O error, a read-only place) still
+        // holds the player's progress: play with it rather than over it.
+        Loaded reading = load(file, settings_, true);
+        // Reading the main file alone is only right when its log holds nothing.
+        std::error_code walError;
+        const std::filesystem::path wal = withSuffix(file, "-wal");
+        if (reading.db == nullptr && !reading.damaged &&
+            (!std::filesystem::is_regular_file(wal, walError) ||
+             std::filesystem::file_size(wal, walError) == 0)) {
+            reading = load(file, settings_, true, true);
+        }
+        if (reading.db == nullptr) {
+            error = "Cannot open the saved state " + file.string() + ": " + loaded.error +
+                    "; it was left as it is";
+            return false;
+        }
+        log::error("Cannot open the saved state " + file.string() + " for writing (" + loaded.error +
+                   "); playing with the values it holds, but nothing from this run can be saved");
+        loaded = std::move(reading);
+        readOnly = true;
+    } else if (sqlite3_db_readonly(loaded.db, "main") == 1) {
+        log::error("The saved state " + file.string() +
+                   " is read-only; playing with the values it holds, but nothing from this run can be saved");
+        readOnly = true;
     }
-    if (loaded.skipped > 0) {
-        log::warning("The saved state " + file.string() + " has " + std::to_string(loaded.skipped) +
-                     " rows whose value is not of their kind; they are ignored");
+    if (!loaded.skipped.empty()) {
+        log::warning("The saved state " + file.string() + " has " + std::to_string(loaded.skipped.size()) +
+                     (loaded.skipped.size() == 1 ? " row" : " rows") + " whose value is not of their kind (" +
+                     describeSkipped(loaded.skipped) + "); they are ignored");
     }
 
     // What was loaded before belongs to another file; what was written before and not flushed yet is
@@ -255,7 +438,14 @@ bool Store::open(const std::filesystem::path& file, std::string& error) {
         for (auto& [key, value] : loaded.rows) {
             values_.try_emplace(std::move(key), Entry{std::move(value)});
         }
+        // What was rescued from the damaged file goes into the fresh one with the first flush.
+        for (auto& [key, value] : salvaged) {
+            if (auto [node, added] = values_.try_emplace(std::move(key), Entry{std::move(value)}); added) {
+                markDirty(*node);
+            }
+        }
     }
+    readOnly_ = readOnly;
     file_ = file;
     writer_ = std::make_unique<StoreWriter>(loaded.db, file);
     return true;
@@ -401,6 +591,11 @@ void Store::flush() {
     writer_->submit(std::move(batch));
 }
 
+bool Store::commitAndWait() {
+    flush();
+    return writer_ ? writer_->waitIdle() : true;
+}
+
 void Store::waitForWriter() {
     if (writer_) {
         writer_->waitIdle();
@@ -414,6 +609,7 @@ void Store::close() {
     flush();
     writer_.reset();  // commits what is left and joins the writer thread
     file_.clear();
+    readOnly_ = false;
 }
 
 std::vector<std::pair<std::string, Store::Value>> Store::snapshot() const {

@@ -40,11 +40,18 @@ class Store {
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Opens (or creates) the database and loads every row. The file's folders are created. A file that
-    // cannot be opened or read is moved aside as "<name>.corrupt-<unix seconds>", one error line is
-    // logged and the store starts empty on a fresh file. False, with a message in error, when no
-    // database can be used at all (the folder cannot be made, the file is locked); the store then
-    // stays in memory only.
+    // Opens (or creates) the database and loads every row. The file's folders are created.
+    //
+    // Only a damaged database (not a database, broken pages, another table layout) is given up: the
+    // rows that can still be read are kept, the file is moved aside as "<name>.corrupt-<unix seconds>"
+    // and a fresh file starts with those rows; one error line says so. Nothing else moves or replaces
+    // a file: a good database that cannot be opened for writing (read-only, a full disk, an I/O error)
+    // is opened read-only, its values load, every write fails and is reported, and one error line tells
+    // the player that nothing from this run can be saved.
+    //
+    // False, with a message in error, when no database can be used at all: the path is no regular file
+    // (a folder, a pipe, a device), the folder cannot be made or written, the file is locked or cannot
+    // be read. The file is left as it was and the store stays in memory only.
     bool open(const std::filesystem::path& file, std::string& error);
     // $XDG_DATA_HOME/sideways/prefs.db, by default ~/.local/share/sideways/prefs.db.
     [[nodiscard]] static std::filesystem::path defaultPath();
@@ -73,6 +80,12 @@ class Store {
     void flush();
     // Waits until everything flushed so far has been committed (or has failed).
     void waitForWriter();
+    // Flushes and waits for the writer: true when everything written so far is on disk, false when
+    // the last commit failed (or the file is read-only) and some values are in memory only. A store
+    // without a file has no disk to wait for and answers true.
+    [[nodiscard]] bool commitAndWait();
+    // The file is open, but only for reading: nothing written reaches it.
+    [[nodiscard]] bool readOnly() const { return readOnly_; }
     // Flushes, waits for the writer and closes the database. The values stay readable in memory.
     void close();
 
@@ -103,6 +116,7 @@ class Store {
     // Nodes changed since the last flush; unordered_map nodes keep their address across rehashing.
     std::vector<Map::value_type*> dirty_;
     bool deleteAllPending_ = false;
+    bool readOnly_ = false;
     std::filesystem::path file_;
     std::unique_ptr<StoreWriter> writer_;
 };

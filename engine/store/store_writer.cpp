@@ -67,9 +67,10 @@ void StoreWriter::submit(Batch&& batch) {
     wake_.notify_one();
 }
 
-void StoreWriter::waitIdle() {
+bool StoreWriter::waitIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return tried_ == submitted_; });
+    return !unwritten_;
 }
 
 void StoreWriter::run() {
@@ -94,6 +95,7 @@ void StoreWriter::run() {
         {
             std::lock_guard lock(mutex_);
             tried_ = taken;
+            unwritten_ = pendingDeleteAll_ || !pending_.empty();
         }
         idle_.notify_all();
         if (stop) {

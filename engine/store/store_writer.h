@@ -38,8 +38,9 @@ class StoreWriter {
     StoreWriter& operator=(const StoreWriter&) = delete;
 
     void submit(Batch&& batch);
-    // Returns once every submitted batch has been committed or has failed.
-    void waitIdle();
+    // Returns once every submitted batch has been committed or has failed; true when nothing
+    // submitted is left unwritten.
+    bool waitIdle();
 
   private:
     using Pending = std::unordered_map<std::string, std::optional<StoreValue>>;
@@ -72,6 +73,7 @@ class StoreWriter {
     std::vector<Batch> inbox_;
     std::uint64_t submitted_ = 0;
     std::uint64_t tried_ = 0;
+    bool unwritten_ = false;  ///< the last try left changes that are not on disk
     bool stopping_ = false;
 
     std::thread thread_;

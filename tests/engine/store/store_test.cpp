@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -124,6 +129,12 @@ class StoreTest : public ::testing::Test {
         return found;
     }
 
+    static std::string contents(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+  public:
     fs::path dir_;
     fs::path file_;
 };
@@ -357,38 +368,28 @@ TEST_F(StoreTest, WritesBeforeOpenWinOverTheFileAndAreCommitted) {
                 ElementsAre(Pair("GameScore", "int integer 9"), Pair("nitro", "int integer 1")));
 }
 
-TEST_F(StoreTest, UnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
+TEST_F(StoreTest, DamagedDatabaseIsMovedAsideAndTheStoreStartsAfresh) {
     struct Case {
         const char* what;
         void (*make)(const fs::path& file);
-        bool withLog;  ///< a -wal lies next to it, which must not stay beside the fresh file
     };
     const Case cases[] = {
         {"garbage bytes",
          [](const fs::path& file) {
              std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "not a database";
-         },
-         false},
+         }},
         {"another table layout",
          [](const fs::path& file) {
              Connection db(file);
              db.exec("CREATE TABLE prefs(name TEXT, data BLOB)");
              db.exec("INSERT INTO prefs VALUES('GameScore', x'00')");
-         },
-         false},
-        {"a folder where the file should be", [](const fs::path& file) { fs::create_directory(file); },
-         false},
-        {"a folder where its log should be",
-         [](const fs::path& file) {
-             Connection(file).exec("CREATE TABLE t(x)");
-             fs::create_directory(fs::path(file) += "-wal");
-         },
-         true},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         c.make(file_);
+        const std::string before = contents(file_);
 
         log::Capture capture;
         Store store;
@@ -402,15 +403,208 @@ TEST_F(StoreTest, UnreadableDatabaseIsMovedAsideAndTheStoreStartsEmpty) {
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_THAT(copies[0].string(), MatchesRegex("prefs\\.db\\.corrupt-[0-9]+"));
         EXPECT_THAT(logged, HasSubstr(copies[0].string()));
-        if (c.withLog) {
-            EXPECT_TRUE(fs::is_directory(dir_ / (copies[0].string() + "-wal")))
-                << "the log travels with its file";
-        }
+        EXPECT_TRUE(contents(dir_ / copies[0]) == before) << "the damaged file is kept as it was";
 
         // The fresh file works.
         store.writeInt("GameScore", 1);
         store.close();
         EXPECT_THAT(reopened(), ElementsAre(Pair("GameScore", Store::Value(std::int32_t{1}))));
+        TearDown();
+    }
+}
+
+TEST_F(StoreTest, ReadableRowsOfADamagedDatabaseAreKept) {
+    {
+        Connection db(file_);
+        db.exec("PRAGMA page_size=1024");
+        db.exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)");
+        db.exec("INSERT INTO prefs VALUES ('GameScore', 'int', 4321)");
+        // Enough rows for many pages, so that breaking one in the middle leaves most of them readable.
+        db.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+            "INSERT INTO prefs SELECT 'Level' || i, 'string', printf('%050d', i) FROM n");
+    }
+    const auto size = fs::file_size(file_);
+    ASSERT_GT(size, 20u * 1024u);
+    {
+        // Page 6 of the table, somewhere in its middle, becomes noise.
+        std::fstream f(file_, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(5 * 1024);
+        f << std::string(1024, '\xa5');
+    }
+    const std::string before = contents(file_);
+
+    log::Capture capture;
+    Store store;
+    openOrFail(store);
+    const auto copies = corruptCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(contents(dir_ / copies[0]) == before) << "the damaged file is kept as it was";
+    EXPECT_EQ(store.readInt("GameScore"), 4321);
+    const std::size_t kept = store.snapshot().size();
+    EXPECT_GT(kept, 300u) << "the rows outside the broken page are read";
+    EXPECT_LT(kept, 401u) << "the broken page's rows are gone";
+    EXPECT_THAT(std::string(capture.text()),
+                HasSubstr(std::to_string(kept) + " values that could still be read"));
+    store.close();
+    EXPECT_EQ(reopened().size(), kept) << "what was kept is in the fresh file";
+}
+
+// A tmpfs of our own, for a full or read-only file system; only root may mount one.
+class Tmpfs {
+  public:
+    Tmpfs(const fs::path& at, const char* size) : at_(at) {
+        fs::create_directories(at);
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~Tmpfs() {
+        if (mounted_) {
+            ::umount2(at_.c_str(), MNT_DETACH);
+        }
+    }
+    Tmpfs(const Tmpfs&) = delete;
+    Tmpfs& operator=(const Tmpfs&) = delete;
+    [[nodiscard]] bool mounted() const { return mounted_; }
+    void readOnly() { EXPECT_EQ(::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0); }
+    // Fills what is left with a file of its own.
+    void fill() {
+        std::ofstream f(at_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (f.write(block.data(), block.size())) {
+        }
+    }
+    void unfill() { fs::remove(at_ / "filler"); }
+
+  private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+// Everything that is no damage of the file itself: the file stays as it is, nothing is moved aside,
+// the player is told, and a good save is never replaced by an empty one.
+TEST_F(StoreTest, PathsThatAreNoDamagedFileAreLeftAlone) {
+    struct Case {
+        const char* what;
+        // Makes the path; returns false to skip the case on this machine.
+        bool (*make)(StoreTest& test, std::unique_ptr<Tmpfs>& mount);
+        bool opens;           ///< the store opens (read-only) with the file's values
+        const char* message;  ///< what the player is told
+    };
+    auto goodStore = [](const fs::path& file) {
+        Store store;
+        std::string error;
+        ASSERT_TRUE(store.open(file, error)) << error;
+        store.writeInt("GameScore", 4321);
+    };
+    static auto makeGood = goodStore;
+    const Case cases[] = {
+        {"a folder",
+         [](StoreTest& t, std::unique_ptr<Tmpfs>&) {
+             fs::create_directory(t.file_);
+             std::ofstream(t.file_ / "inside") << "kept";
+             return true;
+         },
+         false, "is a folder"},
+        {"a pipe", [](StoreTest& t, std::unique_ptr<Tmpfs>&) { return ::mkfifo(t.file_.c_str(), 0600) == 0; },
+         false, "is a pipe"},
+        {"a link to /dev/null",
+         [](StoreTest& t, std::unique_ptr<Tmpfs>&) {
+             fs::create_symlink("/dev/null", t.file_);
+             return true;
+         },
+         false, "is a device"},
+        {"a link to /dev/full",
+         [](StoreTest& t, std::unique_ptr<Tmpfs>&) {
+             fs::create_symlink("/dev/full", t.file_);
+             return true;
+         },
+         false, "is a device"},
+        {"a folder where its log should be",
+         [](StoreTest& t, std::unique_ptr<Tmpfs>&) {
+             makeGood(t.file_);
+             fs::create_directory(fs::path(t.file_) += "-wal");
+             return true;
+         },
+         true, "nothing from this run can be saved"},
+        {"a full file system",
+         [](StoreTest& t, std::unique_ptr<Tmpfs>& mount) {
+             t.file_ = t.dir_ / "full" / "prefs.db";
+             mount = std::make_unique<Tmpfs>(t.dir_ / "full", "size=256k");
+             if (!mount->mounted()) {
+                 return false;
+             }
+             makeGood(t.file_);
+             mount->fill();
+             return true;
+         },
+         true, "prefs.db"},
+        {"a read-only file system with the file",
+         [](StoreTest& t, std::unique_ptr<Tmpfs>& mount) {
+             t.file_ = t.dir_ / "ro" / "prefs.db";
+             mount = std::make_unique<Tmpfs>(t.dir_ / "ro", "size=1m");
+             if (!mount->mounted()) {
+                 return false;
+             }
+             makeGood(t.file_);
+             mount->readOnly();
+             return true;
+         },
+         true, "nothing from this run can be saved"},
+        {"a read-only file system without the file",
+         [](StoreTest& t, std::unique_ptr<Tmpfs>& mount) {
+             t.file_ = t.dir_ / "empty-ro" / "prefs.db";
+             mount = std::make_unique<Tmpfs>(t.dir_ / "empty-ro", "size=1m");
+             if (!mount->mounted()) {
+                 return false;
+             }
+             mount->readOnly();
+             return true;
+         },
+         false, "cannot be written to"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::unique_ptr<Tmpfs> mount;
+        if (!c.make(*this, mount)) {
+            std::cout << "skipped (needs root to mount a file system): " << c.what << "\n";
+            mount.reset();
+            TearDown();
+            continue;
+        }
+        const fs::file_type type = fs::symlink_status(file_).type();
+        const std::string before = fs::is_regular_file(file_) ? contents(file_) : "";
+
+        log::Capture capture;
+        Store store;
+        std::string error;
+        EXPECT_EQ(store.open(file_, error), c.opens) << error;
+        const std::string told = error + std::string(capture.text());
+        EXPECT_THAT(told, HasSubstr(c.message));
+        EXPECT_THAT(told, HasSubstr(file_.string()));
+        if (c.opens) {
+            EXPECT_EQ(store.readInt("GameScore"), 4321) << "the save's values, not an empty store";
+            store.writeInt("GameScore", 5);
+            EXPECT_FALSE(store.commitAndWait()) << "a write that did not reach the disk is not called saved";
+        }
+        store.close();
+
+        EXPECT_EQ(fs::symlink_status(file_).type(), type) << "still what it was";
+        if (!before.empty()) {
+            EXPECT_TRUE(contents(file_) == before) << "the file is untouched";
+        }
+        EXPECT_THAT(corruptCopies(), IsEmpty());
+        EXPECT_TRUE(fs::is_character_file("/dev/null"));
+        if (std::string(c.what) == "a folder") {
+            EXPECT_TRUE(fs::exists(file_ / "inside"));
+        }
+        if (std::string(c.what) == "a full file system") {
+            mount->unfill();
+            EXPECT_THAT(reopened(), ElementsAre(Pair("GameScore", Store::Value(std::int32_t{4321}))))
+                << "once there is room again the save is all there";
+        }
+        mount.reset();
+        file_ = dir_ / "prefs.db";
         TearDown();
     }
 }
