@@ -30,10 +30,22 @@
 namespace app {
 namespace {
 
-std::atomic<bool> gInterrupted{false};
+// The number of the signal that asked the game to stop; 0 while none has.
+std::atomic<int> gInterrupted{0};
 
-void onSignal(int) {
-    gInterrupted = true;
+void onSignal(int signal) {
+    gInterrupted = signal;
+}
+
+// SIGINT and SIGTERM end the game between frames, the store written. Without SA_RESTART, so that a
+// script blocked reading its next line wakes up too.
+void stopOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 /// The scene to start in: a build index or a scene name; −1 when it is neither.
@@ -50,6 +62,7 @@ int startScene(const sw::SceneManager& scenes, const std::string& wanted, int fa
 
 int runScript(sw::Engine& engine, const std::string& path, sw::render::FrameSource& frames) {
     sw::automation::ScriptRunner runner(engine, std::cout);
+    runner.stopOn(gInterrupted);
     content::addGameCommands(runner);
     sw::render::addRenderCommands(runner, frames);
     // Standard input runs as it arrives: a tool keeps the pipe open and reads each answer.
@@ -165,6 +178,12 @@ int launch(const LaunchOptions& options) {
         return 2;
     }
     const bool headless = !bench && (options.headless || (!options.script.empty() && !options.window));
+    stopOnSignals();
+    // Reading a folder gives an empty script that would pass for one that ran.
+    if (std::error_code ec; options.script != "-" && std::filesystem::is_directory(options.script, ec)) {
+        sw::log::error("cannot read the script " + options.script + ": it is a folder");
+        return sw::automation::ScriptRunner::kMalformed;
+    }
 
     sw::Store store;
     std::string problem;
@@ -243,8 +262,6 @@ int launch(const LaunchOptions& options) {
             frames = offscreen.get();
         }
 
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
         if (options.bench == "render") {
             status = benchRender(engine, *window, options.benchFrames);
         } else if (options.bench == "startup") {
@@ -262,10 +279,8 @@ int launch(const LaunchOptions& options) {
             std::cout << out.dump() << std::endl;
         } else if (!options.script.empty()) {
             status = runScript(engine, options.script, *frames);
-        } else if (headless) {
-            while (!engine.quitRequested() && !gInterrupted)
-                engine.tick();
         } else {
+            // With --screenshot the first frame is the picture, headless or not.
             engine.tick();
             while (options.screenshot.empty() && !engine.quitRequested() && !gInterrupted)
                 engine.tick();
@@ -274,7 +289,14 @@ int launch(const LaunchOptions& options) {
             status == 0)
             status = 1;
     }
+    // The exit status tells a tool whether what the run changed is saved.
+    if (!store.commitAndWait() && status == 0) {
+        sw::log::error("the saved state " + storePath.string() + " could not be written; this run's changes are lost");
+        status = sw::automation::ScriptRunner::kNotSaved;
+    }
     store.close();
+    if (gInterrupted != 0)
+        return 128 + gInterrupted;
     return status;
 }
 

@@ -1,5 +1,6 @@
 // sideways: the game. With no argument it opens the menu in a window; with --headless and a
 // script it is the automation interface that tests and tools drive.
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -22,10 +23,19 @@ int main(int argc, char** argv) {
     CLI::App cli{"Sideways, a car-drifting game", "sideways"};
     cli.add_flag("--headless", options.headless, "Run without a window (fixed frame time, nothing drawn)");
     cli.add_flag("--window", options.window, "Keep the window when a script runs");
-    cli.add_option("--store", options.storePath, "Saved-state database (default: $XDG_DATA_HOME/sideways/prefs.db)");
+    CLI::Option* store =
+        cli.add_option("--store", options.storePath, "Saved-state database (default: $XDG_DATA_HOME/sideways/prefs.db)");
     cli.add_option("--script", options.script, "Automation script to run, or - for standard input");
-    cli.add_option("--frame-time", options.frameTime, "Seconds per frame when headless")
-        ->check(CLI::PositiveNumber)
+    cli.add_option("--frame-time", options.frameTime, "Seconds per frame when headless, above 0 and at most 1")
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                double v = 0.0;
+                // NaN passes every comparison of a range check, so it is asked for by name.
+                if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v <= 0.0 || v > 1.0)
+                    return "the frame time must be a number of seconds above 0 and at most 1, not " + text;
+                return {};
+            },
+            "(0, 1]"))
         ->capture_default_str();
     cli.add_option("--scene", options.scene, "Scene to start in, by name or build index (default: the menu)");
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
@@ -44,7 +54,13 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // A bad command line is malformed input, as a malformed script line is.
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (store->count() > 0 && options.storePath.empty()) {
+        std::cerr << "--store: the file name is empty\n";
+        return 2;
     }
     return app::launch(options);
 }

@@ -1,6 +1,7 @@
 // The commands every build of the game answers. Commands whose subsystem is not in this build
 // answer "not available yet" (exit 3) until a layer above registers them.
 #include <cmath>
+#include <limits>
 
 #include "engine/automation/dumps.h"
 #include "engine/automation/script_runner.h"
@@ -33,6 +34,15 @@ glm::vec2 pixels(const ScriptLine& l, std::size_t at) {
 }
 
 }  // namespace
+
+bool ScriptRunner::classHere(const std::string& className) {
+    auto present = [&] { return engine_.scene() != nullptr && hasClass(*engine_.scene(), className); };
+    if (present()) return true;
+    // A tap or a scene switch asked for just before takes effect in the next frame.
+    const auto loads = engine_.scenes().loadsCompleted();
+    runFrames(1);
+    return present() || engine_.scenes().loadsCompleted() != loads || !going();
+}
 
 void ScriptRunner::addBuiltins() {
     using L = const ScriptLine&;
@@ -80,6 +90,10 @@ void ScriptRunner::addBuiltins() {
             const std::string& path = l.words[1];
             const std::string cls = path.substr(0, path.find('.'));
             const std::string field = path.substr(path.find('.') + 1);
+            if (!classHere(cls)) {
+                log::error(where(l) + "no " + cls + " in the scene \"" + engine_.scenes().activeName() + "\"");
+                return kTargetMissing;
+            }
             auto matches = [&] {
                 Scene* s = engine_.scene();
                 if (!s) return false;
@@ -109,7 +123,12 @@ void ScriptRunner::addBuiltins() {
                 auto v = parseInteger(l.words[4]);
                 if (!v || *v < INT32_MIN || *v > INT32_MAX) return "\"" + l.words[4] + "\" is not a 32-bit integer";
             } else if (kind == "float") {
-                if (!parseNumber(l.words[4])) return "\"" + l.words[4] + "\" is not a number";
+                const auto v = parseNumber(l.words[4]);
+                if (!v) return "\"" + l.words[4] + "\" is not a number";
+                // It would be stored as infinity.
+                if (std::fabs(*v) > std::numeric_limits<float>::max()) {
+                    return "\"" + l.words[4] + "\" is out of the range of a 32-bit float";
+                }
             } else if (kind != "string") {
                 return "kind must be int, float or string, not \"" + kind + "\"";
             }
@@ -167,7 +186,10 @@ void ScriptRunner::addBuiltins() {
     addCommand(
         "dump fields", [](L l) { return expectWords(l, 3, 3, "dump fields CLASS"); },
         [this](L l) {
-            if (!engine_.scene()) return kTargetMissing;
+            if (!engine_.scene() || !hasClass(*engine_.scene(), l.words[2])) {
+                log::error(where(l) + "no " + l.words[2] + " in the scene \"" + engine_.scenes().activeName() + "\"");
+                return kTargetMissing;
+            }
             emit(dumpFields(*engine_.scene(), l.words[2]));
             return kOk;
         });

@@ -26,7 +26,14 @@ nlohmann::ordered_json dumpStore(const Store& store) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
             entries[key] = {{"int", *i}};
         } else if (const auto* f = std::get_if<float>(&value)) {
-            entries[key] = {{"float", jsonNumber(*f)}};
+            // JSON has no NaN or infinity: those are named in a string instead of passing for a number.
+            if (std::isnan(*f)) {
+                entries[key] = {{"float", "nan"}};
+            } else if (std::isinf(*f)) {
+                entries[key] = {{"float", *f > 0 ? "inf" : "-inf"}};
+            } else {
+                entries[key] = {{"float", jsonNumber(*f)}};
+            }
         } else {
             entries[key] = {{"string", std::get<std::string>(value)}};
         }
@@ -86,6 +93,13 @@ std::optional<nlohmann::ordered_json> fieldValue(const Scene& scene, const std::
         if (it != fields.values().end()) return *it;
     }
     return std::nullopt;
+}
+
+bool hasClass(const Scene& scene, const std::string& className) {
+    for (const Behaviour* b : scene.behaviours()) {
+        if (className == b->typeName() && live(*b)) return true;
+    }
+    return false;
 }
 
 bool fieldMatches(const nlohmann::ordered_json& value, const std::string& expected) {

@@ -43,22 +43,37 @@ std::string ScriptRunner::check(const ScriptLine& line) const {
     return problem;
 }
 
+bool ScriptRunner::going() const {
+    return !stopped_ && !engine_.quitRequested() && (signal_ == nullptr || signal_->load() == 0);
+}
+
+int ScriptRunner::after(int status) {
+    if (signal_ != nullptr && signal_->load() != 0) {
+        const int signal = signal_->load();
+        if (!engine_.store().commitAndWait()) log::error("stopped by signal " + std::to_string(signal) + " with values that could not be saved");
+        return 128 + signal;
+    }
+    return notSaved_ ? kNotSaved : status;
+}
+
 int ScriptRunner::run(const std::vector<ScriptLine>& lines) {
     for (const auto& line : lines) {
         if (!check(line).empty()) return kMalformed;
     }
     for (const auto& line : lines) {
-        if (stopped_ || engine_.quitRequested()) break;
-        const int status = lookup(line)->run(line);
+        if (!going()) break;
+        const int status = after(lookup(line)->run(line));
         if (status != kOk) return status;
     }
-    return kOk;
+    return after(kOk);
 }
 
 int ScriptRunner::runLive(std::istream& in) {
     std::string text;
     int number = 0;
-    while (!stopped_ && !engine_.quitRequested() && std::getline(in, text)) {
+    // A signal interrupts the read (its handler does not restart it), so a script waiting for its
+    // next line stops too.
+    while (going() && std::getline(in, text)) {
         std::optional<ScriptError> error;
         const auto line = parseLine(std::move(text), ++number, error);
         if (error) {
@@ -67,20 +82,20 @@ int ScriptRunner::runLive(std::istream& in) {
         }
         if (!line) continue;
         if (!check(*line).empty()) return kMalformed;
-        const int status = lookup(*line)->run(*line);
+        const int status = after(lookup(*line)->run(*line));
         if (status != kOk) return status;
     }
-    return kOk;
+    return after(kOk);
 }
 
 void ScriptRunner::runFrames(long long count) {
-    for (long long i = 0; i < count && !engine_.quitRequested(); ++i) engine_.tick();
+    for (long long i = 0; i < count && going(); ++i) engine_.tick();
 }
 
 void ScriptRunner::runSeconds(double seconds) {
     double elapsed = 0.0;
     // A hair of slack so that 1 s at 1/60 s per frame is 60 frames, not 61.
-    while (elapsed + 1e-7 < seconds && !engine_.quitRequested()) {
+    while (elapsed + 1e-7 < seconds && going()) {
         engine_.tick();
         elapsed += engine_.time().unscaledDeltaTime();
         if (engine_.time().unscaledDeltaTime() <= 0.0f) break;
@@ -90,7 +105,7 @@ void ScriptRunner::runSeconds(double seconds) {
 bool ScriptRunner::runUntil(const std::function<bool()>& done, double seconds) {
     double elapsed = 0.0;
     while (!done()) {
-        if (elapsed + 1e-7 >= seconds || engine_.quitRequested()) return false;
+        if (elapsed + 1e-7 >= seconds || !going()) return false;
         engine_.tick();
         elapsed += engine_.time().unscaledDeltaTime();
         if (engine_.time().unscaledDeltaTime() <= 0.0f) return done();
@@ -100,7 +115,13 @@ bool ScriptRunner::runUntil(const std::function<bool()>& done, double seconds) {
 
 void ScriptRunner::emit(const nlohmann::ordered_json& line) {
     // What a script has seen printed is on disk: a tool may kill the game right after a line.
-    engine_.store().waitForWriter();
+    if (notSaved_) return;
+    if (!engine_.store().commitAndWait()) {
+        notSaved_ = true;
+        log::error("the saved state " + engine_.store().file().string() +
+                   " cannot be written; stopping without printing what is not saved");
+        return;
+    }
     out_ << line.dump() << '\n' << std::flush;
 }
 

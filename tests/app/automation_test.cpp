@@ -125,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Targets that are not there.
         BadScript{"dump object Nobody\n", 3, "no object named"},
         BadScript{"until scene freeDrive 0.5\n", 3, "was not reached"},
-        BadScript{"until Nobody.field true 0.2\n", 3, "did not become"}));
+        BadScript{"until Nobody.field true 5\n", 3, "no Nobody in the scene \"level1\""},
+        BadScript{"dump fields Nobody\n", 3, "no Nobody in the scene"},
+        BadScript{"prefs set K float 1e300\n", 2, "out of the range of a 32-bit float"}));
 
 TEST(Automation, UntilRunsFramesUntilAFieldHoldsItsValue) {
     test::TempDir dir;

@@ -63,3 +63,37 @@ TEST(Launch, WindowedGamesWithSoundQuitCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Launch, BadOptionsAreRefusedWithAMessage) {
+    const test::TempDir dir;
+    const std::string store = (dir / "prefs.db").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--store", store, "--frame-time", "nan"}, "frame time"},
+        {{"--headless", "--store", store, "--frame-time", "1e300"}, "frame time"},
+        {{"--headless", "--store", store, "--frame-time", "0"}, "frame time"},
+        {{"--headless", "--store", "", "--script", "/dev/null"}, "--store"},
+        {{"--headless", "--store", store, "--script", dir.path().string()}, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        const test::GameRun run = test::runGame(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args[3] << " " << c.args[4] << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(store)) << "nothing started";
+}
+
+TEST(Launch, HeadlessScreenshotWithoutAScriptIsTheFirstFrame) {
+    const test::TempDir dir;
+    const std::filesystem::path png = dir / "first.png";
+    const test::GameRun run = test::runGame({"--headless", "--store", (dir / "prefs.db").string(), "--screenshot", png.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+}  // namespace
