@@ -197,7 +197,8 @@ void MainMenu::restoreSettings() {
     CurrentPanel(static_cast<int>(Panels::MainMenu));
 
     if (const std::int32_t q = store.readInt(keys::QualitySettings); q != 0) {
-        e.graphics().quality().setLevel(q - 1, true);
+        // A hand-edited level outside 1 … 4 is taken as the nearest one.
+        e.graphics().quality().setLevel(std::clamp(q, 1, 4) - 1, true);
     } else {
         store.writeInt(keys::QualitySettings, 4);
         e.graphics().quality().setLevel(3, true);

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/math/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/scalar.h"
@@ -103,7 +104,7 @@ void GameUI::awake() {
     engine().time().setTimeScale(1.0f);
 
     sw::Store& store = engine().store();
-    if (const float best = store.readFloat(keys::bestTime(raceSceneNumber())); best != 0.0f) {
+    if (const float best = store.readFloat(keys::bestTime(raceSceneNumber())); best > 0.0f && std::isfinite(best)) {
         setText(panels.gamePlay.bestTime, "Best: " + FormatSeconds(best));
     }
     // The toggles' handlers may run here and store the value they were read from.
@@ -322,14 +323,14 @@ void GameUI::scoreDrift(float dt) {
 }
 
 void GameUI::bankDrift() {
-    totalDriftCoins += totalEarnCoins;
+    totalDriftCoins = sw::math::saturatingAdd(totalDriftCoins, totalEarnCoins);
     if (scene().name() == "freeDrive") {
         const std::int32_t payout = totalEarnCoins / 10;
         setText(kazandinPara, "+" + std::to_string(payout) + " $");
         show(kazandinParaA, true);
         invoke([this] { parakapat(); }, settings_.coinNoticeSeconds);
         sw::Store& store = engine().store();
-        store.writeInt(keys::GameScore, store.readInt(keys::GameScore) + payout);
+        store.writeInt(keys::GameScore, sw::math::saturatingAdd(store.readInt(keys::GameScore), payout));
     }
     earnCoins = 0;
     totalEarnCoins = 0;
@@ -353,7 +354,8 @@ void GameUI::showResults() {
     setText(finish.penaltyTime, "Penalty: " + FormatSeconds(penalty));
     const std::string bestKey = keys::bestTime(n);
     const float saved = store.readFloat(bestKey);
-    if (lap < saved || saved == 0.0f) {
+    // 0 is "no best yet"; a NaN or infinity (a damaged or hand-edited store) is no best either.
+    if (lap < saved || !(saved > 0.0f && std::isfinite(saved))) {
         store.writeFloat(bestKey, lap);
         setText(finish.bestTime, "Best: " + FormatSeconds(lap));
     } else {
@@ -383,7 +385,7 @@ void GameUI::showResults() {
     // Single precision on purpose: level 13 with three stars pays 7799, as players have seen it.
     const float levelShare = static_cast<float>(n) / 5.0f;
     racePrize = static_cast<std::int32_t>(levelShare * factor);
-    totalPrize = totalDriftCoins + racePrize;
+    totalPrize = sw::math::saturatingAdd(totalDriftCoins, racePrize);
 
     setText(finish.racePrize, "Track: " + std::to_string(racePrize));
     setText(finish.driftPrize, "Drift Coins: " + std::to_string(totalDriftCoins));
@@ -392,7 +394,7 @@ void GameUI::showResults() {
     show(panels.gamePuased.root, false);
     show(finish.root, true);
 
-    store.writeInt(keys::GameScore, store.readInt(keys::GameScore) + totalPrize);
+    store.writeInt(keys::GameScore, sw::math::saturatingAdd(store.readInt(keys::GameScore), totalPrize));
     // Finishing a level opens the next one, whatever the stars.
     if (n >= store.readInt(keys::CurrentLevelUnlocked))
         store.writeInt(keys::CurrentLevelUnlocked, n);

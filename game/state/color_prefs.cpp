@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -72,6 +73,10 @@ glm::vec4 readColor(const sw::Store& store, std::string_view key) {
     glm::vec4 color;
     for (int i = 0; i < 4; ++i) {
         color[i] = getFloat(&(*record)[1 + 4 * static_cast<std::size_t>(i)]);
+        // A NaN would draw black and spread through the lighting: the caller's default is better.
+        if (!std::isfinite(color[i])) {
+            return none;
+        }
     }
     return color;
 }

@@ -18,7 +18,8 @@ namespace game {
 // Writes the colour under the key. The store takes every write, so this reports yes.
 bool storeColor(sw::Store& store, std::string_view key, const glm::vec4& color);
 
-// The colour under the key, or (0, 0, 0, 0) when it is missing or unusable; callers take an all-zero
+// The colour under the key, or (0, 0, 0, 0) when it is missing or unusable (a component that is NaN
+// or infinite included); callers take an all-zero
 // result as "no colour stored" and use their default. A wrongly sized or wrongly marked record logs one
 // error line; text that is not Base64 reads as missing and logs nothing.
 [[nodiscard]] glm::vec4 readColor(const sw::Store& store, std::string_view key);

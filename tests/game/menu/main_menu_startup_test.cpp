@@ -2,6 +2,10 @@
 // how each stored value comes back into the controls, materials and showroom.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <utility>
+
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
@@ -101,6 +105,14 @@ TEST(MenuStartUp, StoredSettingsComeBackIntoTheControls) {
     EXPECT_TRUE(m.menuMusic->mute);
     EXPECT_FALSE(m.menuGUI.vibrateToggle->isOn());
     EXPECT_EQ(w.store().readString(keys::ControlMode), "Accel");
+}
+
+TEST(MenuStartUp, AStoredQualityOutsideTheLevelsTakesTheNearestOne) {
+    for (const auto& [stored, level] : {std::pair{std::numeric_limits<std::int32_t>::min(), 0}, std::pair{-3, 0},
+                                       std::pair{std::numeric_limits<std::int32_t>::max(), 3}}) {
+        MenuWorld w([stored](sw::Store& s) { s.writeInt(keys::QualitySettings, stored); });
+        EXPECT_EQ(w.world.engine().graphics().quality().levelIndex(), level) << stored;
+    }
 }
 
 TEST(MenuStartUp, AnUnknownControlModeSwitchesNeitherToggleAndStoresNothing) {

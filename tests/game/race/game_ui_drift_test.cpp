@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -155,6 +158,15 @@ TEST(GameUIDrift, WrongWayLosesTheDriftUnderWay) {
     w.seconds(3.0f);
     EXPECT_EQ(w.ui().totalDriftCoins, 0);
     EXPECT_FALSE(w.ui().panels.gamePlay.wrongWay->object().activeSelf());
+}
+
+TEST(GameUIDrift, FreeDrivePayoutOnABalanceNearTheTopStopsThere) {
+    Drift w(gameui_test::kFreeDrive);
+    w.store().writeInt(keys::GameScore, std::numeric_limits<std::int32_t>::max() - 10);
+    w.slide({101, 251, 401});
+    w.endSlide();
+    w.frames(61);
+    EXPECT_EQ(w.store().readInt(keys::GameScore), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST(GameUIDrift, FreeDrivePaysATenthAtOnceWithANotice) {

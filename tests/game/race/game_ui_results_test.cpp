@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/ui/image.h"
@@ -77,6 +79,17 @@ TEST(GameUIResults, StarsPrizeBestTimeAndUnlockFollowTheLap) {
             EXPECT_EQ(stars[i]->color() == kWhite, i < c.stars) << "star " << i + 1;
         }
     }
+}
+
+TEST(GameUIResults, APrizeOnABalanceNearTheTopStopsThereAndANaNBestIsReplaced) {
+    RaceWorld w;
+    w.store().writeInt(keys::GameScore, std::numeric_limits<std::int32_t>::max() - 100);
+    w.store().writeFloat(keys::bestTime(3), std::numeric_limits<float>::quiet_NaN());
+    w.load(3);
+    finish(w, 50.0f, 0.0f, 120);
+    EXPECT_EQ(w.store().readInt(keys::GameScore), std::numeric_limits<std::int32_t>::max())
+        << "saturated, not wrapped round to a debt";
+    EXPECT_EQ(w.store().readFloat(keys::bestTime(3)), 50.0f) << "a NaN is no best time";
 }
 
 TEST(GameUIResults, ThePanelIsFilledOnceAndReplacesTheDrivingPanel) {

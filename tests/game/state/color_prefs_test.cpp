@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ TEST(ColorPrefs, UnusableValuesReadAsNoColour) {
         {"not Base64", "!!!!AAAAAAAAAAAAAAAAAAA=", ""},
         {"Base64 of the wrong length", "AAAAgD8AAAAAAAAAAM3MTD4", ""},
         {"Base64 with a line break", "AAAAgD8AAAAAAAAA\nAM3MTD4=", ""},
+        // They would draw black: the caller's default is used instead.
+        {"a NaN component", recordText(0, {1.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f}), ""},
+        {"an infinite component", recordText(0, {1.0f, 0.0f, 0.0f, std::numeric_limits<float>::infinity()}), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
