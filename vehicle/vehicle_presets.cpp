@@ -48,20 +48,20 @@ VehicleSettings coupe() {
 VehicleSettings muscle() {
     VehicleSettings s;
     s.name = "Muscle";
-    s.body.mass = 1580.0f;
+    s.body.mass = 1420.0f;
     s.body.size = {1.9f, 0.8f, 4.7f};
     s.body.boxCenter = {0.0f, 0.8f, 0.0f};
     s.body.centerOfMass = {0.0f, 0.5f, 0.1f};
     s.body.dragCoefficient = 0.38f;
     s.body.frontalArea = 2.2f;
-    s.engine.torqueCurve = {{800, 380}, {2000, 480}, {3800, 540}, {5200, 500}, {6500, 420}};
+    s.engine.torqueCurve = {{800, 430}, {2000, 560}, {3800, 640}, {5200, 600}, {6500, 500}};
     s.engine.idleRpm = 750.0f;
     s.engine.redlineRpm = 6200.0f;
     s.engine.launchRpm = 3000.0f;
-    s.engine.inertia = 0.3f;
+    s.engine.inertia = 0.2f;
     s.engine.friction = 0.016f;
-    s.gearbox.forwardRatios = {2.9f, 1.95f, 1.4f, 1.0f};
-    s.gearbox.finalDrive = 3.5f;
+    s.gearbox.forwardRatios = {2.3f, 1.6f, 1.2f, 0.95f, 0.78f};
+    s.gearbox.finalDrive = 3.3f;
     s.gearbox.shiftTime = 0.3f;
     s.gearbox.upshiftRpm = 5800.0f;
     s.gearbox.downshiftRpm = 2600.0f;
@@ -76,7 +76,7 @@ VehicleSettings muscle() {
         a->tyre.friction = 1.0f;
         a->tyre.slideFriction = 0.74f;
     }
-    s.rear.tyre.friction = 1.05f;
+    s.rear.tyre.friction = 1.2f;  // wide rear tyres put the power down
     s.front.antiRoll = 16000.0f;
     s.rear.antiRoll = 12000.0f;
     s.brakes.maxTorque = 6500.0f;

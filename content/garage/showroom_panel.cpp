@@ -58,7 +58,8 @@ void buildVehicleCard(MenuKit& kit, SceneObject* controls, game::MainMenu& menu)
     gui.VehicleName = kit.text("Vehicle Name", card, kTopLeft, {36.0f, -30.0f}, {500.0f, 90.0f}, "", 72);
     gui.VehiclePrice = kit.text("Vehicle Price", card, kTopLeft, {36.0f, -120.0f}, {500.0f, 60.0f}, "", 44);
     gui.VehiclePrice->setColor(kAccent);
-    const char* labels[] = {"SPEED", "BRAKING", "NITRO"};
+    // Measured figures (content/vehicles/vehicle_figures.h): top speed, 0 to 100 km/h, tyre grip.
+    const char* labels[] = {"TOP SPEED", "0-100", "GRIP"};
     sw::ui::Slider** bars[] = {&gui.VehicleSpeed, &gui.VehicleBraking, &gui.VehicleNitro};
     for (int i = 0; i < 3; ++i) {
         const float y = -215.0f - static_cast<float>(i) * 80.0f;

@@ -5,6 +5,7 @@
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
 #include "content/garage/showroom.h"
+#include "content/vehicles/vehicle_figures.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -21,9 +22,16 @@
 namespace content {
 namespace {
 
-// The showroom's bars: how each car compares, in percent of the best (the bars show / 100).
-constexpr game::MainMenu::VehiclePower kPowers[] = {
-    {55.0f, 60.0f, 40.0f}, {78.0f, 72.0f, 65.0f}, {95.0f, 58.0f, 90.0f}};
+// The showroom's three bars (each shows its value / 100) drawn from what the car measures: top
+// speed, acceleration from 0 to 100 km/h and the grip of its tyres under braking. The records'
+// fields keep their names; the card labels them TOP SPEED, 0-100 and GRIP.
+game::MainMenu::VehiclePower barsOf(const VehicleFigures& f) {
+    game::MainMenu::VehiclePower p;
+    p.speed = std::clamp(f.topSpeedKmh / 300.0f * 100.0f, 5.0f, 100.0f);
+    p.braking = f.zeroTo100 > 0.0f ? std::clamp((12.0f - f.zeroTo100) / 8.0f * 100.0f, 5.0f, 100.0f) : 5.0f;
+    p.nitro = std::clamp(f.gripG * 100.0f, 5.0f, 100.0f);
+    return p;
+}
 
 /// The camera rig, looking at the car from its front left; the menu turns it about the car.
 sw::SceneObject* buildRig(sw::Scene& scene, const Showroom& showroom) {
@@ -53,7 +61,7 @@ void wireVehicles(game::MainMenu& menu, const Showroom& showroom) {
         v.ringMat = car.ringMat;
         v.smokeMat = car.smokeMat;
         v.rearWheels = car.rearWheels;
-        v.vehiclePower = kPowers[std::min(i, std::size(kPowers) - 1)];
+        if (i < vehicleFigures().size()) v.vehiclePower = barsOf(vehicleFigures()[i]);
         menu.vehicleSetting.push_back(v);
         // Erase-all greys the rims.
         menu.allRestMaterials.push_back(car.ringMat);
