@@ -153,6 +153,7 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
         {"quality", engine.graphics().quality().current().name},
         {"size", {engine.graphics().screenSize().x, engine.graphics().screenSize().y}},
         {"display", backend.window().offscreen() ? "offscreen" : "window"},
+        {"context", backend.renderer().contextVersion()},
         {"driving", driving},
         {"frames", ms.size()},
         {"fps", 1000.0 / mean},
@@ -201,6 +202,7 @@ int launch(const LaunchOptions& options) {
     } else {
         sw::SdlBackend::Options o;
         o.window.fullscreen = options.fullscreen;
+        o.window.es = options.gles;
         o.sound = !options.noSound && !bench;
         // Benchmarks measure the renderer, not the display's refresh rate.
         o.window.vsync = !bench;
@@ -258,7 +260,7 @@ int launch(const LaunchOptions& options) {
         std::unique_ptr<sw::OffscreenCapture> offscreen;
         sw::render::FrameSource* frames = window;
         if (frames == nullptr) {
-            offscreen = std::make_unique<sw::OffscreenCapture>();
+            offscreen = std::make_unique<sw::OffscreenCapture>(glm::ivec2(1280, 720), options.gles);
             frames = offscreen.get();
         }
 

@@ -10,6 +10,7 @@ struct LaunchOptions {
     bool window = false;
     bool fullscreen = false;
     bool noSound = false;
+    bool gles = false;  ///< draw on an OpenGL ES 3.0 context, as phones do
     std::string storePath;
     std::string script;
     double frameTime = 1.0 / 60.0;

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
     cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen instead of a 1280x720 window");
     cli.add_flag("--no-sound", options.noSound, "Open no sound device");
+    cli.add_flag("--gles", options.gles, "Draw on an OpenGL ES 3.0 context (the phones' API) instead of OpenGL 3.3 core");
     cli.add_option("--screenshot", options.screenshot,
                    "Write a PNG of the last frame and exit (after the script, or after the first frame)");
     cli.add_option("--quality", options.quality, "Graphics quality level 1 ... 4 for this run (default: the saved one)")

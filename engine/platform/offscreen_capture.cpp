@@ -5,7 +5,7 @@
 
 namespace sw {
 
-OffscreenCapture::OffscreenCapture(glm::ivec2 size) : size_(size) {}
+OffscreenCapture::OffscreenCapture(glm::ivec2 size, bool es) : size_(size), es_(es) {}
 
 OffscreenCapture::~OffscreenCapture() {
     window_.makeCurrent();  // the renderer's objects belong to this context
@@ -20,8 +20,9 @@ render::Image OffscreenCapture::capture(Engine& engine, std::string& problem) {
         o.height = size_.y;
         o.offscreen = true;
         o.vsync = false;
+        o.es = es_;
         if (window_.open(o, problem_)) {
-            renderer_ = std::make_unique<render::Renderer>(false);
+            renderer_ = std::make_unique<render::Renderer>(es_);
             if (!renderer_->init(problem_))
                 renderer_.reset();
         }

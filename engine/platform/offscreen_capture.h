@@ -18,13 +18,15 @@ class Renderer;
 // the first capture makes a hidden offscreen context and a renderer, which are kept for the run.
 class OffscreenCapture : public render::FrameSource {
   public:
-    explicit OffscreenCapture(glm::ivec2 size = {1280, 720});
+    /// `es`: an OpenGL ES 3.0 context, as phones have, instead of desktop OpenGL 3.3 core.
+    explicit OffscreenCapture(glm::ivec2 size = {1280, 720}, bool es = false);
     ~OffscreenCapture() override;
 
     render::Image capture(Engine& engine, std::string& problem) override;
 
   private:
     glm::ivec2 size_;
+    bool es_;
     GlWindow window_;
     std::unique_ptr<render::Renderer> renderer_;
     bool failed_ = false;

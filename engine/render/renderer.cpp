@@ -117,6 +117,13 @@ Renderer::~Renderer() {
 
 bool Renderer::init(std::string& problem) {
     const int version = epoxy_gl_version();
+    if (epoxy_is_desktop_gl() == es_) {
+        problem = std::string("an OpenGL ") + (es_ ? "ES" : "desktop") + " context was asked for, the driver gave " +
+                  (es_ ? "desktop OpenGL" : "OpenGL ES");
+        return false;
+    }
+    if (const auto* v = glGetString(GL_VERSION))
+        contextVersion_ = reinterpret_cast<const char*>(v);
     if (version < (es_ ? 30 : 33)) {
         problem = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, the driver offers " +
                   std::to_string(version / 10) + "." + std::to_string(version % 10);

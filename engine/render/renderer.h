@@ -70,6 +70,8 @@ class Renderer {
     Image capture(Engine& engine, glm::ivec2 size);
 
     [[nodiscard]] const Stats& stats() const { return stats_; }
+    /// The driver's version text of the context ("OpenGL ES 3.2 Mesa …", "4.5 (Core Profile) Mesa …").
+    [[nodiscard]] const std::string& contextVersion() const { return contextVersion_; }
     /// Times each stage by waiting for the GPU after it: for benchmarks, it slows frames down.
     void setProfiling(bool on) { profiling_ = on; }
     [[nodiscard]] ShaderLibrary& shaders() { return shaders_; }
@@ -135,6 +137,7 @@ class Renderer {
     GlMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh);
 
     bool es_;
+    std::string contextVersion_;
     ShaderLibrary shaders_;
     Stats stats_;
     std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, std::unique_ptr<GlMesh>>> meshes_;

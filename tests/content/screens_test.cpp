@@ -187,6 +187,38 @@ TEST(Screens, MenuInAWindowMatchesTheOffscreenPicture) {
     EXPECT_GT(test::colourSpread(window), 0.1f);
 }
 
+// The phones' graphics API: the same screens drawn on an OpenGL ES 3.0 context are the pictures
+// the desktop context draws (a race on its way, with smoke, skid marks and motion blur, too).
+TEST(Screens, AnEsContextDrawsTheSameScreens) {
+    const std::vector<std::pair<std::string, std::string>> screens = {
+        {"menu", "frames 30"}, {"garage", kShowroom}, {"race-drift", kDrift}};
+    for (const auto& [name, script] : screens) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> args = {"--frame-time", "0.0166667"};
+        if (name == "race-drift")
+            args.insert(args.end(), {"--scene", "1"});
+        const sw::render::Image desktop = test::shootGame(name + "-gl", script, args);
+        args.push_back("--gles");
+        const sw::render::Image es = test::shootGame(name + "-gles", script, args);
+        ASSERT_FALSE(desktop.empty());
+        ASSERT_FALSE(es.empty());
+        ASSERT_EQ(desktop.width(), es.width());
+        ASSERT_EQ(desktop.height(), es.height());
+        float difference = 0.0f, worst = 0.0f;
+        int n = 0;
+        for (int y = 0; y < es.height(); y += 4) {
+            for (int x = 0; x < es.width(); x += 4, ++n) {
+                const float d = glm::length(glm::vec3(es.pixel(x, y)) - glm::vec3(desktop.pixel(x, y)));
+                difference += d;
+                worst = std::max(worst, d);
+            }
+        }
+        EXPECT_LT(difference / static_cast<float>(n), 0.002f);
+        EXPECT_LT(worst, 0.1f) << "no part of the picture is missing or different";
+        EXPECT_GT(test::colourSpread(es), 0.1f);
+    }
+}
+
 TEST(Screens, ShowroomShowsTheCarAndItsCard) {
     const test::Shot shot = test::shootScreen("garage", kShowroom + "dump ui");
     const sw::render::Image& img = shot.image;

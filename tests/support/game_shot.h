@@ -64,18 +64,23 @@ struct Shot {
     }
 };
 
+/// Whether the picture tests run on an OpenGL ES 3.0 context ($SIDEWAYS_GLES set), as phones draw.
+inline bool esContext() { return std::getenv("SIDEWAYS_GLES") != nullptr; }
+
 /// Runs the script on a fresh store, then takes a screenshot named NAME. Without "--window" in the
 /// arguments the game runs headless and draws offscreen, so no display is needed; with it the
 /// picture comes from a real window (under a test::Xvfb).
 inline Shot shootScreen(const std::string& name, const std::string& script,
                         std::vector<std::string> args = {}) {
-    const std::filesystem::path png = shotFolder() / (name + ".png");
+    const std::filesystem::path png = shotFolder() / (name + (esContext() ? "-es" : "") + ".png");
     std::filesystem::remove(png);
     const TempDir store;
     const bool window = std::find(args.begin(), args.end(), "--window") != args.end();
     args.insert(args.begin(), {"--store", (store / "prefs.db").string()});
     if (!window)
         args.insert(args.begin(), "--headless");
+    if (esContext() && std::find(args.begin(), args.end(), "--gles") == args.end())
+        args.push_back("--gles");
     Shot shot;
     shot.run = runGame(args, script + "\nscreenshot " + png.string() + "\n");
     EXPECT_EQ(shot.run.exitCode, 0) << name << ": " << shot.run.err;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "demo_scene.h"
+#include "support/game_shot.h"
 #include "engine/platform/offscreen_capture.h"
 #include "engine/render/blur_effect.h"
 #include "engine/render/depth_of_field.h"
@@ -25,7 +26,7 @@ std::string shotPath(const std::string& name) {
     const char* dir = std::getenv("SIDEWAYS_SHOTS");
     const std::filesystem::path folder = dir ? dir : ::testing::TempDir();
     std::filesystem::create_directories(folder);
-    return (folder / (name + ".png")).string();
+    return (folder / (name + (test::esContext() ? "-es" : "") + ".png")).string();
 }
 
 // Mean colour of a square of pixels around (x, y), y from the top.
@@ -88,7 +89,7 @@ class Screenshot : public ::testing::Test {
     static sw::OffscreenCapture capture;
 };
 
-sw::OffscreenCapture Screenshot::capture;
+sw::OffscreenCapture Screenshot::capture{{1280, 720}, test::esContext()};
 
 TEST_F(Screenshot, SkyAboveAndTheCarInItsPaint) {
     const Image img = shoot("demo");
