@@ -2,8 +2,10 @@
 
 namespace sw {
 
+class Adverts;
 class Engine;
 class Haptics;
+class LinkOpener;
 class Input;
 
 // Where frames come from and go to: a window with a renderer, or nothing at all (headless). Only a
@@ -19,6 +21,10 @@ public:
     [[nodiscard]] virtual bool headless() const = 0;
     /// The handset's vibration (a controller's rumble on a desktop); nullptr where there is none.
     [[nodiscard]] virtual Haptics* haptics() { return nullptr; }
+    /// The rewarded adverts; nullptr where there are none.
+    [[nodiscard]] virtual Adverts* adverts() { return nullptr; }
+    /// Opens links in the browser; nullptr where nothing can.
+    [[nodiscard]] virtual LinkOpener* linkOpener() { return nullptr; }
 };
 
 }  // namespace sw

@@ -136,6 +136,7 @@ float SdlBackend::beginFrame(Input& input, bool& quit) {
     started_ = true;
     if (options_.fixedFrameTime > 0.0f)
         dt = options_.fixedFrameTime;
+    adverts_.advance(dt);
 
     const glm::ivec2 size = window_.drawableSize();
     SDL_Event e;

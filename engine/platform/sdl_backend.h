@@ -9,6 +9,8 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/backend.h"
 #include "engine/platform/gl_window.h"
+#include "engine/platform/placeholder_adverts.h"
+#include "engine/platform/sdl_link_opener.h"
 #include "engine/render/frame_source.h"
 #include "engine/render/renderer.h"
 
@@ -57,6 +59,8 @@ class SdlBackend : public Backend, public render::FrameSource {
     float beginFrame(Input& input, bool& quit) override;
     void render(Engine& engine) override;
     [[nodiscard]] bool headless() const override { return false; }
+    [[nodiscard]] Adverts* adverts() override { return &adverts_; }
+    [[nodiscard]] LinkOpener* linkOpener() override { return &links_; }
 
     render::Image capture(Engine& engine, std::string& problem) override;
 
@@ -81,6 +85,8 @@ class SdlBackend : public Backend, public render::FrameSource {
     _SDL_GameController* controller_ = nullptr;
     _SDL_Sensor* accelerometer_ = nullptr;
     float keyTilt_ = 0.0f;
+    PlaceholderAdverts adverts_;
+    SdlLinkOpener links_;
     std::chrono::steady_clock::time_point last_{};
     std::chrono::steady_clock::time_point frameStart_{};
     bool started_ = false;

@@ -12,8 +12,11 @@ void Button::bind(std::string handler, std::string argument, Listener listener) 
 }
 
 void Button::onRelease(bool inside) {
-    if (!inside)
-        return;
+    if (inside)
+        click();
+}
+
+void Button::click() {
     // A listener may add listeners; call the ones there were at the click.
     const std::vector<Listener> listeners = listeners_;
     for (const auto& l : listeners)

@@ -24,6 +24,8 @@ class Button : public UiControl {
     void bind(std::string handler, std::string argument, Listener listener);
 
     [[nodiscard]] bool held() const { return pressed(); }
+    /// Calls the listeners as a click does (a key standing in for the finger).
+    void click();
 
   private:
     void onRelease(bool inside) override;
