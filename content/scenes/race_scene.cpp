@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "content/hud/race_hud.h"
+#include "content/scenes/race_extras.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_data.h"
 #include "content/tracks/track_theme.h"
@@ -80,6 +81,7 @@ void buildRace(sw::Scene& scene, PreparedRace& prepared, bool timed) {
         ghost->add<game::GhostRecorder>();
         ghost->add<game::GhostCar>()->looks = carLookTemplates();
     }
+    buildRaceExtras(scene, *prepared.track, track);
 }
 
 std::any prepareTrack(const std::string& file) {

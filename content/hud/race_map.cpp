@@ -1,0 +1,54 @@
+#include "content/hud/race_map.h"
+
+#include "content/garage/menu_kit.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "game/cameras/mini_map.h"
+#include "game/cameras/waypoint.h"
+
+namespace content {
+namespace {
+
+constexpr float kMapMetres = 32.0f;  ///< half the map's height on the ground
+// A square of 186 px on a 1280 × 720 screen, right of the driving view, between the slow-motion
+// control and the handbrake.
+constexpr glm::vec4 kMapViewport{0.835f, 0.465f, 0.145f, 0.2578f};
+
+}  // namespace
+
+void buildRaceMap(sw::Scene& scene, sw::SceneObject* markerTarget) {
+    sw::SceneObject* plane = scene.create("Map Plane");  // the ground's height: the road is the map
+    sw::SceneObject* mapCamera = scene.create("MiniMap Camera");
+    auto* camera = mapCamera->add<sw::render::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = kMapMetres;
+    camera->viewport = kMapViewport;
+    camera->depth = 1.0f;
+    camera->circular = true;
+    camera->clear = sw::render::Camera::Clear::Color;
+    camera->clearColor = {0.2f, 0.3f, 0.18f, 1.0f};
+    camera->farClip = 200.0f;
+    auto* map = scene.create("MiniMap")->add<game::MiniMap>();
+    map->mapPlane = plane;
+    map->miniMapCamera = mapCamera;
+
+    if (markerTarget == nullptr)
+        return;
+    // A canvas of its own, under the HUD: the marker never covers a control.
+    sw::SceneObject* canvas = scene.create("Marker UI");
+    sw::ui::CanvasSettings settings;
+    settings.sortOrder = -1;
+    canvas->add<sw::ui::Canvas>(settings);
+    MenuKit kit(scene);
+    sw::ui::Image* icon = kit.image("Finish Marker", canvas, menu_style::kBottomLeft, {}, {70.0f, 70.0f},
+                                    menu_style::kAccent, "arrow-down");
+    icon->setEnabled(false);
+    auto* marker = icon->object().add<game::waypoint>();
+    marker->target = markerTarget;
+    sw::SceneObject* main = scene.mainCamera();
+    marker->cam = main != nullptr ? main->get<sw::render::Camera>() : nullptr;
+}
+
+}  // namespace content
