@@ -1,6 +1,7 @@
 #include "content/scenes/build_list.h"
 
 #include "content/scenes/menu_scene.h"
+#include "content/scenes/paint_studio_scene.h"
 #include "content/scenes/race_scene.h"
 
 namespace content {
@@ -10,6 +11,7 @@ std::vector<sw::SceneDefinition> buildList() {
     list.push_back({"menu", nullptr, [](sw::Scene& s, std::any&) { buildMenuScene(s); }});
     for (int level = 1; level <= kRaceLevels; ++level) list.push_back(raceSceneDefinition(level));
     list.push_back(freeDriveSceneDefinition());
+    list.push_back(paintStudioSceneDefinition());
     return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/garage/garage_extras.h"
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
 #include "content/garage/showroom.h"
@@ -101,6 +102,7 @@ void buildMenuScene(sw::Scene& scene, const MenuSceneOptions& options) {
     buildLevelPanel(kit, canvas, *menu, std::max(options.levels, 1));
     buildSettingsPanel(kit, canvas, *menu);
     buildMenuOverlays(kit, canvas, *menu, *manager);
+    buildGarageExtras(kit, canvas, *menu);
     buildMusic(scene, *menu);
 }
 

@@ -1,0 +1,147 @@
+#include "content/scenes/paint_studio_scene.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "content/garage/car_model.h"
+#include "content/garage/garage_paints.h"
+#include "content/garage/menu_kit.h"
+#include "content/garage/paint_editor_panel.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/material_library.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "game/cameras/my_camera.h"
+#include "game/garage/araba_renk_giydir.h"
+#include "game/paint-editor/runtime_edit.h"
+#include "game/state/pref_keys.h"
+#include "vehicle/vehicle_presets.h"
+
+namespace content {
+namespace {
+
+using sw::render::MeshFactory;
+using sw::render::MeshRenderer;
+
+constexpr float kStandRadius = 3.2f;   ///< m
+constexpr float kStandHeight = 0.15f;  ///< m
+constexpr int kPickLayer = 8;          ///< what a tap can make the orbit's target
+constexpr const char* kWheelLetters[kCarWheels] = {"A", "B", "C", "D"};
+
+void buildSet(sw::Scene& scene) {
+    auto* sky = scene.create("Environment")->add<sw::render::Environment>();
+    sky->skyZenith = {0.1f, 0.11f, 0.14f};
+    sky->skyHorizon = {0.55f, 0.56f, 0.6f};
+    sky->groundColor = {0.1f, 0.1f, 0.11f};
+    sky->sunDirection = {-0.35f, -0.85f, 0.4f};
+    sky->sunIntensity = 1.3f;
+    sky->ambientIntensity = 1.0f;
+    sky->fogColor = {0.25f, 0.25f, 0.28f};
+    sky->fogDensity = 0.015f;
+
+    sw::render::MaterialLibrary& lib = scene.engine().materials();
+    auto& floor = lib.obtain("Studio Floor", "Standard", [](sw::render::Material& m) {
+        m.setColor("_Color", {0.2f, 0.2f, 0.22f, 1.0f});
+        m.setFloat("_Glossiness", 0.5f);
+    });
+    scene.create("Floor")->add<MeshRenderer>(MeshFactory::plane(120.0f, 120.0f, 2.0f), &floor);
+    auto& stand = lib.obtain("Studio Stand", "Standard", [](sw::render::Material& m) {
+        m.setColor("_Color", {0.3f, 0.31f, 0.34f, 1.0f});
+        m.setFloat("_Metallic", 0.5f);
+        m.setFloat("_Glossiness", 0.6f);
+    });
+    scene.create("Stand")->add<MeshRenderer>(MeshFactory::cone(kStandRadius, kStandRadius, kStandHeight, 64), &stand);
+
+    // Lamp posts round the stand: when one comes between the camera and the car it fades away.
+    auto& post = lib.obtain("Studio Lamp Post", "Standard", [](sw::render::Material& m) {
+        m.setColor("_Color", {0.12f, 0.12f, 0.13f, 1.0f});
+    });
+    for (int i = 0; i < 3; ++i) {
+        const float a = glm::radians(40.0f + 120.0f * static_cast<float>(i));
+        sw::SceneObject* o = scene.create("Lamp Post " + std::to_string(i + 1));
+        o->setTag("obstacle");
+        o->transform().setPosition({std::sin(a) * 5.5f, 0.0f, std::cos(a) * 5.5f});
+        o->add<MeshRenderer>(MeshFactory::cone(0.18f, 0.18f, 3.2f, 16), &post);
+        o->add<sw::Collider>(sw::Collider::Box{{0.36f, 3.2f, 0.36f}})->center = {0.0f, 1.6f, 0.0f};
+    }
+}
+
+/// The player's chosen car, wearing its paint, with a collider so that a tap finds it.
+sw::SceneObject* buildCar(sw::Scene& scene) {
+    const auto presets = sw::presets::all();
+    const int count = static_cast<int>(std::min(presets.size(), vehicleList().size()));
+    int index = scene.engine().store().readInt(game::keys::CurrentVehicle);
+    if (index < 0 || index >= count)
+        index = 0;
+    const sw::VehicleSettings& s = presets[static_cast<std::size_t>(index)];
+
+    sw::SceneObject* car = scene.create("Studio Car");
+    car->setTag("Player");
+    car->setLayer(kPickLayer);
+    car->transform().setPosition({0.0f, kStandHeight, 0.0f});
+    car->transform().setEulerAngles({0.0f, 30.0f, 0.0f});
+    std::array<sw::SceneObject*, kCarWheels> wheels{};
+    const glm::vec3 places[kCarWheels] = {{-s.front.halfTrack, s.front.wheelRadius, s.front.position},
+                                          {s.front.halfTrack, s.front.wheelRadius, s.front.position},
+                                          {-s.rear.halfTrack, s.rear.wheelRadius, s.rear.position},
+                                          {s.rear.halfTrack, s.rear.wheelRadius, s.rear.position}};
+    for (int w = 0; w < kCarWheels; ++w) {
+        wheels[static_cast<std::size_t>(w)] = scene.create(std::string("Wheel ") + kWheelLetters[w], car);
+        wheels[static_cast<std::size_t>(w)]->transform().setLocalPosition(places[w]);
+    }
+    const CarModel model = buildCarModel(*car, index, s, wheels, [](int set, int wheel) {
+        return "Studio Wheel " + std::to_string(set) + kWheelLetters[wheel];
+    });
+    model.body->setName("Studio Car Body");
+    auto* paint = car->add<game::ArabaRenkGiydir>();
+    paint->Mat = garagePaints(scene.engine().materials());
+    paint->PaintObject = model.body;
+    car->add<sw::Collider>(sw::Collider::Box{s.body.size})->center = {0.0f, s.body.size.y * 0.5f + 0.3f, 0.0f};
+    return model.body;
+}
+
+void buildCamera(sw::Scene& scene) {
+    sw::SceneObject* camera = scene.create("Main Camera");
+    camera->setTag("MainCamera");
+    camera->transform().setPosition({-6.5f, 2.6f, 7.5f});
+    camera->transform().lookAt({0.0f, 0.6f, 0.0f});
+    camera->add<sw::render::Camera>()->fieldOfView = 55.0f;
+    auto* orbit = camera->add<game::MyCamera>();
+    // A tap is read in the frame it happens; the orbit itself steps with physics.
+    orbit->RaysCaster.Frame = game::everyFrameOptions::EveryFrame;
+    orbit->Rotation.targetOffset = {0.0f, -1.2f, 0.0f};
+    orbit->Rotation.averageDistance = 9.0f;
+}
+
+void buildStudio(sw::Scene& scene) {
+    buildSet(scene);
+    sw::SceneObject* body = buildCar(scene);
+    buildCamera(scene);
+
+    auto* edit = scene.create("Paint Editor Controller")->add<game::RuntimeEdit>();
+    edit->Mesh = body;
+    MenuKit kit(scene);
+    sw::SceneObject* canvas = scene.create("Paint Studio UI");
+    canvas->add<sw::ui::Canvas>();
+    buildPaintEditorPanel(kit, canvas, *edit);
+    sw::Engine* engine = &scene.engine();
+    kit.button("Studio Back", canvas, menu_style::kBottomRight, {-40.0f, 40.0f}, {300.0f, 100.0f}, "BACK")
+        ->bind("BackToGarage", [engine] { engine->scenes().load(0); });
+}
+
+}  // namespace
+
+sw::SceneDefinition paintStudioSceneDefinition() {
+    return {"paintStudio", nullptr, [](sw::Scene& s, std::any&) { buildStudio(s); }};
+}
+
+}  // namespace content
