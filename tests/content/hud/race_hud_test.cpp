@@ -25,8 +25,13 @@ namespace {
 // The game's own race scene, level 1, with its HUD.
 class RaceScene {
   public:
-    explicit RaceScene(glm::ivec2 screen = {1920, 1080}) {
+    /// `powerUps`: nitro and slow motion are owned, so their controls show.
+    explicit RaceScene(glm::ivec2 screen = {1920, 1080}, bool powerUps = false) {
         world.engine().graphics().setScreenSize(screen);
+        if (powerUps) {
+            world.store().writeInt("nitro", 1);
+            world.store().writeInt("slowmotion", 1);
+        }
         world.loadFrom(content::buildList(), 1);
         world.frames(1);
     }
@@ -75,7 +80,8 @@ TEST(RaceHud, EveryHandlerOfTheRaceHasAControl) {
     }
     const std::multiset<std::string> expected{"PauseGame",    "CameraSwitch", "DisableAudio",
                                               "DisableMusic", "ResumeGame",   "RestartGame",
-                                              "RestartGame",  "MainMenu",     "MainMenu"};
+                                              "RestartGame",  "MainMenu",     "MainMenu",
+                                              "slowmotion",   "Nitro"};
     EXPECT_EQ(bound, expected) << "restart and menu sit on both the pause and the results panel";
 }
 
@@ -85,9 +91,9 @@ TEST(RaceHud, ControlsFitTheScreenWithoutOverlapFrom4To3To21To9) {
     const std::pair<glm::ivec2, const char*> screens[] = {
         {{1920, 1080}, "16:9"}, {{2520, 1080}, "21:9"}, {{1440, 1080}, "4:3"}, {{1280, 720}, "16:9 small"}};
     for (const auto& [size, shape] : screens) {
-        for (bool paused : {false, true}) {
-            SCOPED_TRACE(std::string(shape) + (paused ? ", paused" : ", driving"));
-            RaceScene race(size);
+        for (const auto& [paused, powerUps] : {std::pair{false, false}, {true, false}, {false, true}}) {
+            SCOPED_TRACE(std::string(shape) + (paused ? ", paused" : ", driving") + (powerUps ? ", power-ups" : ""));
+            RaceScene race(size, powerUps);
             if (paused) {
                 race.ui().PauseGame();
                 race.world.frames(1);
