@@ -1,20 +1,35 @@
 #include "content/hud/bonus_offer.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/store/store.h"
+#include "game/pickups/paraver.h"
+#include "game/race/game_ui.h"
+#include "game/state/pref_keys.h"
 
 namespace content {
 
-void BonusOffer::start() {
-    invoke([this] { offer(); }, std::clamp(settings.delay, 0.0f, 600.0f));
+bool BonusOffer::everyPickupCollected() const {
+    const sw::Store& store = engine().store();
+    for (int n = 1; n <= game::paraver::kPickups; ++n) {
+        if (store.readInt(game::keys::paraAlindi(n)) != 1)
+            return false;
+    }
+    return true;
 }
 
-void BonusOffer::offer() {
-    if (panel == nullptr)
+void BonusOffer::start() {
+    completeAtStart_ = everyPickupCollected();
+}
+
+void BonusOffer::update() {
+    if (offered || completeAtStart_ || panel == nullptr)
         return;
+    const game::GameUI* race = game::GameUI::manage;
+    if (race == nullptr || !race->gameFinished || !everyPickupCollected())
+        return;
+    offered = true;
     panel->setActive(true);
     engine().time().setTimeScale(0.0f);
 }
@@ -26,7 +41,7 @@ void BonusOffer::close() {
 
 void BonusOffer::describe(sw::Fields& f) const {
     f.add("panel", panel);
-    f.add("settings.delay", settings.delay);
+    f.add("offered", offered);
 }
 
 }  // namespace content

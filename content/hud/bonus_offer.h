@@ -8,16 +8,13 @@ class SceneObject;
 
 namespace content {
 
-// Puts free drive's bonus offer up once, a little after the drive begins, and holds the game while
-// it shows; the offer's own buttons (take or pass) let the game run on and close it.
+// Puts the bonus offer up over the results, and holds the game while it shows, when the player
+// finishes the race in which the last of the ten money pickups was collected. The offer's own buttons (take or pass) let the game
+// run on and close it. A save that had every pickup already when the scene began is offered nothing.
 class BonusOffer : public sw::Behaviour {
   public:
-    struct Settings {
-        float delay = 6.0f;  ///< s of game time after the scene starts, 0 … 600
-    };
-
     sw::SceneObject* panel = nullptr;
-    Settings settings;
+    bool offered = false;
 
     /// Closes the offer (the buttons call it after their own operation).
     void close();
@@ -27,7 +24,10 @@ class BonusOffer : public sw::Behaviour {
 
   private:
     void start() override;
-    void offer();
+    void update() override;
+    [[nodiscard]] bool everyPickupCollected() const;
+
+    bool completeAtStart_ = false;
 };
 
 }  // namespace content

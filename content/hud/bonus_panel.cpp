@@ -30,7 +30,7 @@ void buildBonusPanel(sw::Scene& scene) {
     kit.text("Bonus Title", card, kTop, {0.0f, -40.0f}, {900.0f, 110.0f}, "BONUS OFFER", 80, Text::Alignment::Center)
         ->setColor(kAccent);
     kit.text("Bonus About", card, kTop, {0.0f, -170.0f}, {900.0f, 150.0f},
-             "Found a bag of coins!\n" + std::to_string(game::parabuldun::kBonus) + " coins are yours", 44,
+             "Every coin bag found!\nA bonus of " + std::to_string(game::parabuldun::kBonus) + " coins is yours", 44,
              Text::Alignment::Center);
 
     // The timer lives beside the panel, not in it: a hidden object gets no call-outs.

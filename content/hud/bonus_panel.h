@@ -6,8 +6,8 @@ class Scene;
 
 namespace content {
 
-/// Free drive's bonus offer: a card over the game with "TAKE 2999" and "NO THANKS", put up a few
-/// seconds into the drive while the game holds.
+/// The bonus offer: a card over the game with "TAKE 2999" and "NO THANKS", put up while the game
+/// holds at the finish of the race that found the last money pickup.
 void buildBonusPanel(sw::Scene& scene);
 
 }  // namespace content

@@ -49,8 +49,7 @@ void buildRaceExtras(sw::Scene& scene, const TrackData& data, const BuiltTrack& 
         buildPowerUpControls(scene, *ui);
     // The race controller's coin notice serves the pickups too.
     placePickups(scene, data, ui != nullptr ? ui->kazandinParaA : nullptr, ui != nullptr ? ui->kazandinPara : nullptr);
-    if (scene.name() == "freeDrive")
-        buildBonusPanel(scene);
+    buildBonusPanel(scene);
 }
 
 }  // namespace content

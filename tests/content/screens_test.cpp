@@ -118,7 +118,13 @@ TEST(Screens, PausePanelStopsTheRaceBehindADimmedBackdrop) {
 TEST(Screens, ResultsPanelAfterALapOnAutopilot) {
     const test::Shot shot = test::shootScreen(
         "race-results",
-        "wait 4\nautopilot on\nuntil GameUI.gameFinished true 240\ndump race\nframes 60\ndump ui",
+        // Every money pickup found in earlier runs: no pickup notice and no bonus offer come over
+        // the results.
+        "prefs set para1alindi int 1\nprefs set para2alindi int 1\nprefs set para3alindi int 1\n"
+        "prefs set para4alindi int 1\nprefs set para5alindi int 1\nprefs set para6alindi int 1\n"
+        "prefs set para7alindi int 1\nprefs set para8alindi int 1\nprefs set para9alindi int 1\n"
+        "prefs set para10alindi int 1\nwait 4\nautopilot on\nuntil GameUI.gameFinished true 240\ndump race\nframes 60\n"
+        "dump ui",
         {"--scene", "1"});
     const sw::render::Image& img = shot.image;
     ASSERT_FALSE(img.empty());

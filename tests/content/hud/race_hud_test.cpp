@@ -81,7 +81,8 @@ TEST(RaceHud, EveryHandlerOfTheRaceHasAControl) {
     const std::multiset<std::string> expected{"PauseGame",    "CameraSwitch", "DisableAudio",
                                               "DisableMusic", "ResumeGame",   "RestartGame",
                                               "RestartGame",  "MainMenu",     "MainMenu",
-                                              "slowmotion",   "Nitro"};
+                                              "slowmotion",   "Nitro",        "cokparaal",
+                                              "pasgec"};
     EXPECT_EQ(bound, expected) << "restart and menu sit on both the pause and the results panel";
 }
 
