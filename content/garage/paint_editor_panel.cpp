@@ -70,8 +70,9 @@ class Page {
 
     sw::ui::Dropdown* dropdown(const std::string& name, const std::string& label, std::vector<std::string> options,
                                const char* handler, ObjectHandler call) {
-        caption(name, label);
         SceneObject* o = kit_.node(name, root_, kTopLeft, {300.0f, y_ + 4.0f}, {360.0f, 64.0f});
+        // The caption rides on the drop-down, so the read-back hides both together.
+        kit_.text(name + " Label", o, kLeft, {-270.0f, 0.0f}, {260.0f, 50.0f}, label, 30)->setColor(kDim);
         o->add<sw::ui::Image>(kButton, "rounded");
         sw::ui::DropdownSettings settings;
         settings.fontSize = 30;

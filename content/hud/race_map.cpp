@@ -5,11 +5,14 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/cameras/mini_map.h"
 #include "game/cameras/waypoint.h"
 
 namespace content {
 namespace {
+
+using sw::SceneObject;
 
 constexpr float kMapMetres = 32.0f;  ///< half the map's height on the ground
 // A square of 186 px on a 1280 × 720 screen, right of the driving view, between the slow-motion
@@ -34,14 +37,23 @@ void buildRaceMap(sw::Scene& scene, sw::SceneObject* markerTarget) {
     map->mapPlane = plane;
     map->miniMapCamera = mapCamera;
 
-    if (markerTarget == nullptr)
-        return;
     // A canvas of its own, under the HUD: the marker never covers a control.
     sw::SceneObject* canvas = scene.create("Marker UI");
     sw::ui::CanvasSettings settings;
     settings.sortOrder = -1;
     canvas->add<sw::ui::Canvas>(settings);
     MenuKit kit(scene);
+    // The car's own arrow at the map's centre, held there by anchors in screen fractions.
+    SceneObject* you = kit.node("MiniMap Car", canvas, {}, {}, {34.0f, 34.0f});
+    const glm::vec2 centre{kMapViewport.x + kMapViewport.z * 0.5f, kMapViewport.y + kMapViewport.w * 0.5f};
+    auto* rect = you->get<sw::ui::RectTransform>();
+    rect->setAnchors(centre, centre);
+    rect->setPivot({0.5f, 0.5f});
+    rect->setAnchoredPosition({});
+    you->add<sw::ui::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.95f), "arrow-up");
+
+    if (markerTarget == nullptr)
+        return;
     sw::ui::Image* icon = kit.image("Finish Marker", canvas, menu_style::kBottomLeft, {}, {70.0f, 70.0f},
                                     menu_style::kAccent, "arrow-down");
     icon->setEnabled(false);

@@ -116,8 +116,10 @@ void buildCamera(sw::Scene& scene) {
     camera->transform().lookAt({0.0f, 0.6f, 0.0f});
     camera->add<sw::render::Camera>()->fieldOfView = 55.0f;
     auto* orbit = camera->add<game::MyCamera>();
-    // A tap is read in the frame it happens; the orbit itself steps with physics.
+    // Input lasts one frame, and a frame may run no physics step: the picker reads every frame, and
+    // the orbit steps after each frame's updates, so no drag, scroll or tap is missed.
     orbit->RaysCaster.Frame = game::everyFrameOptions::EveryFrame;
+    orbit->Rotation.Frame = game::everyFrameOptions::AfterEveryFrame;
     orbit->Rotation.targetOffset = {0.0f, -1.2f, 0.0f};
     orbit->Rotation.averageDistance = 9.0f;
 }

@@ -8,6 +8,7 @@
 #include "engine/render/depth_of_field.h"
 #include "game/cameras/lerp_dof.h"
 #include "game/pickups/araba_game_manager.h"
+#include "game/pickups/notice_timer.h"
 #include "game/race/game_ui.h"
 
 namespace content {
@@ -47,7 +48,9 @@ void buildRaceExtras(sw::Scene& scene, const TrackData& data, const BuiltTrack& 
     game::GameUI* ui = controllers.empty() ? nullptr : controllers.front();
     if (ui != nullptr)
         buildPowerUpControls(scene, *ui);
-    // The race controller's coin notice serves the pickups too.
+    // The race controller's coin notice serves the pickups too; it carries the timer that hides it.
+    if (ui != nullptr && ui->kazandinParaA != nullptr && ui->kazandinParaA->get<game::NoticeTimer>() == nullptr)
+        ui->kazandinParaA->add<game::NoticeTimer>();
     placePickups(scene, data, ui != nullptr ? ui->kazandinParaA : nullptr, ui != nullptr ? ui->kazandinPara : nullptr);
     buildBonusPanel(scene);
 }

@@ -73,6 +73,7 @@ void placePickups(sw::Scene& scene, const TrackData& track, sw::SceneObject* not
         m.setColor("_Color", {1.0f, 0.78f, 0.12f, 1.0f});
         m.setFloat("_Metallic", 0.25f);
         m.setFloat("_Glossiness", 0.7f);
+        m.setColor("_EmissionColor", {0.45f, 0.32f, 0.02f, 1.0f});  // bright from every side
     });
     auto coin = sw::render::MeshFactory::cylinder(kCoinRadius, 0.16f);
     sw::SceneObject* root = scene.create("Money Pickups");

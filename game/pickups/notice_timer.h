@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/behaviour.h"
 
 namespace game {
@@ -11,7 +13,10 @@ class NoticeTimer : public sw::Behaviour {
     /// Each call schedules its own hide; an earlier one still runs at its time.
     void hideAfter(float seconds);
 
+    std::int32_t pending = 0;  ///< hides scheduled and not yet run
+
     [[nodiscard]] const char* typeName() const override { return "NoticeTimer"; }
+    void describe(sw::Fields& fields) const override;
 };
 
 }  // namespace game
