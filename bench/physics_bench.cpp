@@ -11,7 +11,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"
@@ -103,7 +103,7 @@ class RoadWorld {
     }
 
     sw::Scene& scene() { return *engine_->scene(); }
-    sw::PhysicsWorld& physics() { return engine_->scene()->physics(); }
+    sw::PhysicsWorld& physics() { return sw::PhysicsWorld::of(*engine_->scene()); }
     [[nodiscard]] float slowest() const {
         float s = 1e9f;
         for (const auto* c : cars_)

@@ -40,11 +40,11 @@ void BM_RenderDemoScene(benchmark::State& state) {
     }
     world.engine().graphics().quality().setLevel(static_cast<int>(state.range(0)));
     for (int i = 0; i < 5; ++i)
-        renderer.render(world.engine(), {1280, 720});  // programs built, targets made
+        renderer.render(world.engine().services(), {1280, 720});  // programs built, targets made
     glFinish();
     for (auto _ : state) {
         world.frames(1);
-        renderer.render(world.engine(), {1280, 720});
+        renderer.render(world.engine().services(), {1280, 720});
         glFinish();
     }
     state.counters["fps"] =
@@ -53,7 +53,7 @@ void BM_RenderDemoScene(benchmark::State& state) {
     renderer.setProfiling(true);
     std::map<std::string, double> stages;
     for (int i = 0; i < 10; ++i) {
-        renderer.render(world.engine(), {1280, 720});
+        renderer.render(world.engine().services(), {1280, 720});
         for (const auto& [name, ms] : renderer.stats().stageMs)
             stages[name] += ms / 10.0;
     }

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/store/store.h"

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -80,7 +80,7 @@ void VehicleController::awake() {
     body_->onCollision = [this](const RigidBody::Collision& c) { onCollision(c); };
 
     sim_ = std::make_unique<VehicleSimulation>(settings_, *body_);
-    world_ = &scene().physics();
+    world_ = &sw::PhysicsWorld::of(scene());
     world_->addAction(*sim_);
 }
 

@@ -3,7 +3,7 @@
 #include "content/automation/race_commands.h"
 #include "content/automation/settings_commands.h"
 #include "engine/automation/script_runner.h"
-#include "engine/ui/ui_commands.h"
+#include "engine/automation/ui_commands.h"
 
 namespace content {
 

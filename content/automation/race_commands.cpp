@@ -1,7 +1,7 @@
 #include "content/automation/race_commands.h"
 
 #include "engine/automation/script_runner.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/json_number.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

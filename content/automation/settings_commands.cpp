@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/automation/script_runner.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/json_number.h"
 #include "engine/core/scene.h"
 #include "engine/store/store.h"

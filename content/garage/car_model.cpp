@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "content/vehicles/vehicle_templates.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"

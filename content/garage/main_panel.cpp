@@ -1,6 +1,6 @@
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

@@ -3,7 +3,7 @@
 
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"

@@ -5,7 +5,7 @@
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
 #include "content/garage/showroom.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/ui/button.h"

@@ -8,7 +8,7 @@
 #include "content/hud/touch_controls.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/animator.h"

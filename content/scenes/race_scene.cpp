@@ -8,7 +8,7 @@
 #include "content/tracks/track_data.h"
 #include "content/tracks/track_theme.h"
 #include "content/vehicles/vehicle_templates.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"

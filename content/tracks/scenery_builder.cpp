@@ -11,7 +11,7 @@
 #include "content/tracks/road_map.h"
 #include "content/tracks/scenery_kit.h"
 #include "content/tracks/track_builder.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material_library.h"

@@ -8,7 +8,7 @@
 
 #include "content/tracks/scenery_builder.h"
 #include "content/tracks/track_theme.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"

@@ -9,7 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/engine_sound.h"
 #include "engine/core/backend.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/render/material_library.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/skid_marks.h"

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
+#include "engine/audio/audio.h"
+#include "engine/core/services.h"
+#include "engine/core/time.h"
 #include "engine/core/fields.h"
 
 namespace sw::audio {
@@ -23,7 +25,7 @@ void AudioSource::describe(Fields& fields) const {
 }
 
 void AudioSource::awake() {
-    audio_ = &engine().audio();
+    audio_ = &services().get<Audio>();
     audio_->add(*this);
     if (playOnAwake)
         play();
@@ -57,7 +59,7 @@ void AudioSource::update() {
     if (audio_ && audio_->paused() && !ignoreListenerPause)
         return;
     const float length = clip_->length();
-    time_ += engine().time().unscaledDeltaTime() * std::clamp(pitch, 0.1f, 3.0f);
+    time_ += services().get<Time>().unscaledDeltaTime() * std::clamp(pitch, 0.1f, 3.0f);
     if (time_ < length)
         return;
     if (loop && length > 0.0f) {

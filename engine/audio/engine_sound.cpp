@@ -4,7 +4,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/audio/audio.h"
+#include "engine/core/services.h"
 #include "engine/core/fields.h"
 
 namespace sw::audio {
@@ -16,7 +17,7 @@ void EngineSound::describe(Fields& fields) const {
 }
 
 void EngineSound::start() {
-    SoundBank& bank = engine().audio().sounds();
+    SoundBank& bank = services().get<Audio>().sounds();
     for (auto [source, clip] : {std::pair{engineSource, "engine"}, std::pair{squealSource, "squeal"}}) {
         if (source == nullptr)
             continue;

@@ -5,7 +5,7 @@
 
 #include "engine/automation/dumps.h"
 #include "engine/automation/script_runner.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"

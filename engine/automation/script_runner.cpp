@@ -4,7 +4,7 @@
 
 #include "engine/automation/dumps.h"
 #include "engine/core/backend.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 

@@ -3,9 +3,9 @@
 namespace sw {
 
 class Adverts;
-class Engine;
 class Haptics;
 class LinkOpener;
+class Services;
 class Input;
 
 // Where frames come from and go to: a window with a renderer, or nothing at all (headless). Only a
@@ -17,7 +17,7 @@ public:
     /// seconds. Sets quit when the player closes the game.
     virtual float beginFrame(Input& input, bool& quit) = 0;
     /// Draws the active scene and its UI (nothing when headless).
-    virtual void render(Engine& engine) = 0;
+    virtual void render(Services& services) = 0;
     [[nodiscard]] virtual bool headless() const = 0;
     /// The handset's vibration (a controller's rumble on a desktop); nullptr where there is none.
     [[nodiscard]] virtual Haptics* haptics() { return nullptr; }

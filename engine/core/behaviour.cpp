@@ -14,6 +14,7 @@ bool Behaviour::isActiveAndEnabled() const {
 Transform& Behaviour::transform() const { return object_->transform(); }
 Scene& Behaviour::scene() const { return object_->scene(); }
 Engine& Behaviour::engine() const { return object_->scene().engine(); }
+Services& Behaviour::services() const { return object_->scene().services(); }
 
 void Behaviour::invoke(std::function<void()> fn, float delay) {
     scene().timers().invoke(*this, std::move(fn), delay, -1.0f);

@@ -10,6 +10,7 @@ class Engine;
 class Fields;
 class Scene;
 class SceneObject;
+class Services;
 class Transform;
 
 // Game logic attached to a scene object. The runtime calls the private call-outs below in the
@@ -34,6 +35,8 @@ public:
     [[nodiscard]] Transform& transform() const;
     [[nodiscard]] Scene& scene() const;
     [[nodiscard]] Engine& engine() const;
+    /// The engine's parts by type: what the engine's own modules use in place of engine().
+    [[nodiscard]] Services& services() const;
 
     /// Calls fn after `delay` seconds of scaled time; ends with this behaviour.
     void invoke(std::function<void()> fn, float delay);

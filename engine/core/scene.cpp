@@ -5,20 +5,24 @@
 #include <unordered_set>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
+#include "engine/core/services.h"
+#include "engine/core/time.h"
 
 namespace sw {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), timers_(engine.time()) {}
+Scene::Scene(Engine& engine, Services& services, std::string name, int buildIndex)
+    : engine_(engine),
+      services_(services),
+      name_(std::move(name)),
+      buildIndex_(buildIndex),
+      timers_(services.get<Time>()) {}
 
 Scene::~Scene() {
     tearingDown_ = true;
     for (Behaviour* b : behaviours_) {
         if (b->awoken_) b->onDestroy();
     }
-    physics_.reset();  // its records point at colliders and bodies that go with the objects
+    extensions_.clear();  // the physics world's records point at colliders and bodies that go with the objects
     timers_.clear();  // routine frames go before the behaviours they point at
     behaviours_.clear();
     objects_.clear();
@@ -34,11 +38,6 @@ Scene::BuildScope::~BuildScope() {
     for (Behaviour* b : toWake) {
         if (b->object().activeInHierarchy() && !b->object().destroyRequested()) scene_.wake(*b);
     }
-}
-
-PhysicsWorld& Scene::physics() {
-    if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
-    return *physics_;
 }
 
 SceneObject* Scene::create(std::string name, SceneObject* parent) {

@@ -20,7 +20,16 @@ namespace sw {
 
 class Behaviour;
 class Engine;
-class PhysicsWorld;
+class Services;
+
+// Per-scene state that a module above the core adds to a scene (the rigid-body world): made on first
+// use, it ends with the scene, after the behaviours' destroy call-outs and before the objects.
+class SceneExtension {
+public:
+    virtual ~SceneExtension() = default;
+    /// Once the scene's build has run, behind the loading screen.
+    virtual void onSceneBuilt() {}
+};
 
 /// Builds an object tree under the given root: the vehicle of a race, a pickup, a whole level.
 using Template = std::function<void(SceneObject& root)>;
@@ -29,19 +38,36 @@ using Template = std::function<void(SceneObject& root)>;
 // behaviour passes that the engine's frame asks for.
 class Scene {
   public:
-    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(Engine& engine, Services& services, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] int buildIndex() const { return buildIndex_; }
+    /// The runtime that owns the scene; only the layers above the engine's modules see inside it.
     [[nodiscard]] Engine& engine() const { return engine_; }
+    /// The engine's parts by type, for the engine's own modules.
+    [[nodiscard]] Services& services() const { return services_; }
     [[nodiscard]] Timers& timers() { return timers_; }
-    /// The scene's rigid-body world, made on first use. It ends with the scene, after the
-    /// behaviours' destroy call-outs and before the objects themselves.
-    [[nodiscard]] PhysicsWorld& physics();
-    [[nodiscard]] PhysicsWorld* physicsIfCreated() const { return physics_.get(); }
+
+    /// The scene's T (default-made on first use).
+    template <class T>
+    [[nodiscard]] T& extension() {
+        std::unique_ptr<SceneExtension>& slot = extensions_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<T>();
+        return static_cast<T&>(*slot);
+    }
+    /// Tells every extension that the build has run.
+    void notifySceneBuilt() {
+        for (auto& [type, extension] : extensions_) extension->onSceneBuilt();
+    }
+    /// nullptr until the first extension<T>().
+    template <class T>
+    [[nodiscard]] T* findExtension() const {
+        const auto it = extensions_.find(std::type_index(typeid(T)));
+        return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
 
     /// A new empty object. Inside a build its behaviours' wakes wait for the build's end.
     SceneObject* create(std::string name, SceneObject* parent = nullptr);
@@ -121,10 +147,11 @@ class Scene {
     };
 
     Engine& engine_;
+    Services& services_;
     std::string name_;
     int buildIndex_;
     Timers timers_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_;  ///< creation order
     std::vector<Behaviour*> pendingWake_;

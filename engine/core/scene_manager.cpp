@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/physics/physics_world.h"
 
 namespace sw {
 namespace {
@@ -14,7 +12,7 @@ constexpr float kGateProgress = 0.9f;
 const std::string kNoScene;
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::SceneManager(Engine& engine, Services& services) : engine_(engine), services_(services) {}
 
 SceneManager::~SceneManager() { unloadAll(); }
 
@@ -122,15 +120,15 @@ void SceneManager::switchTo(int index, std::any& prepared) {
     // The old scene's objects, behaviours and routines end before the new scene wakes.
     active_.reset();
     const auto& def = buildList_.at(static_cast<std::size_t>(index));
-    active_ = std::make_unique<Scene>(engine_, def.name, index);
+    active_ = std::make_unique<Scene>(engine_, services_, def.name, index);
     {
         Scene::BuildScope build(*active_);
         if (def.build) def.build(*active_, prepared);
     }
     // The level's collision trees are built now, behind the loading screen, not by the first ray.
-    if (PhysicsWorld* world = active_->physicsIfCreated()) world->prepare();
+    active_->notifySceneBuilt();
     ++loadsCompleted_;
-    engine_.onSceneLoaded(*active_);
+    log::info("scene \"" + active_->name() + "\" (" + std::to_string(active_->buildIndex()) + ") loaded");
 }
 
 void SceneManager::unloadAll() {

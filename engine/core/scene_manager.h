@@ -14,6 +14,7 @@ namespace sw {
 
 class Engine;
 class Scene;
+class Services;
 
 /// Reported by a scene's preparation, 0 … 1, from the loading thread.
 class LoadProgress {
@@ -58,7 +59,7 @@ private:
 
 class SceneManager {
 public:
-    explicit SceneManager(Engine& engine);
+    SceneManager(Engine& engine, Services& services);
     ~SceneManager();
 
     void setBuildList(std::vector<SceneDefinition> list) { buildList_ = std::move(list); }
@@ -91,6 +92,7 @@ private:
     void poll(AsyncLoad& load);
 
     Engine& engine_;
+    Services& services_;
     std::vector<SceneDefinition> buildList_;
     std::unique_ptr<Scene> active_;
     std::optional<int> pending_;

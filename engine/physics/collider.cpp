@@ -12,7 +12,7 @@ Collider::~Collider() {
 }
 
 void Collider::awake() {
-    scene().physics().add(*this);
+    sw::PhysicsWorld::of(scene()).add(*this);
 }
 
 void Collider::onDestroy() {

@@ -9,12 +9,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/scene.h"
+
 namespace sw {
 
 class Collider;
 class PhysicsAction;
 class RigidBody;
-class SceneObject;
 
 /// One bit per scene-object layer (0 … 31).
 using LayerMask = std::uint32_t;
@@ -22,8 +23,13 @@ using LayerMask = std::uint32_t;
 // A scene's rigid-body world on Bullet: static and trigger colliders, dynamic bodies, ray casts.
 // The engine's frame calls step() once per fixed step, after the physics-step call-outs, and
 // dispatches the trigger entries it collected; interpolate() places the drawn poses afterwards.
-class PhysicsWorld {
+class PhysicsWorld : public SceneExtension {
   public:
+    /// The scene's world, made on first use.
+    [[nodiscard]] static PhysicsWorld& of(Scene& scene) { return scene.extension<PhysicsWorld>(); }
+    /// nullptr while the scene has no collider or body.
+    [[nodiscard]] static PhysicsWorld* findIn(const Scene& scene) { return scene.findExtension<PhysicsWorld>(); }
+
     /// Objects on this layer are skipped by ray casts with the default mask.
     static constexpr int kIgnoreRaycastLayer = 2;
     static constexpr LayerMask kAllLayers = 0xffffffffu;
@@ -52,7 +58,8 @@ class PhysicsWorld {
 
     PhysicsWorld();
     explicit PhysicsWorld(Settings settings);
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
+    void onSceneBuilt() override { prepare(); }
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 

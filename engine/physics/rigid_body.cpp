@@ -16,7 +16,7 @@ RigidBody::~RigidBody() {
 }
 
 void RigidBody::awake() {
-    scene().physics().add(*this);
+    sw::PhysicsWorld::of(scene()).add(*this);
 }
 
 void RigidBody::onDestroy() {

@@ -15,7 +15,7 @@ public:
         adverts_.advance(frameTime_);
         return frameTime_;
     }
-    void render(Engine& /*engine*/) override {}
+    void render(Services& /*services*/) override {}
     [[nodiscard]] bool headless() const override { return true; }
     [[nodiscard]] float frameTime() const { return frameTime_; }
     [[nodiscard]] Adverts* adverts() override { return &adverts_; }

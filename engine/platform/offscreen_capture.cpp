@@ -1,6 +1,7 @@
 #include "engine/platform/offscreen_capture.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/services.h"
+#include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 
 namespace sw {
@@ -13,7 +14,7 @@ OffscreenCapture::~OffscreenCapture() {
     window_.close();
 }
 
-render::Image OffscreenCapture::capture(Engine& engine, std::string& problem) {
+render::Image OffscreenCapture::capture(Services& services, std::string& problem) {
     if (!renderer_ && !failed_) {
         GlWindow::Options o;
         o.width = size_.x;
@@ -34,8 +35,8 @@ render::Image OffscreenCapture::capture(Engine& engine, std::string& problem) {
     }
     window_.makeCurrent();
     // A headless run keeps the screen at the capture size, so the UI lays out for it too.
-    engine.graphics().setScreenSize(size_);
-    return renderer_->capture(engine, size_);
+    services.get<render::Graphics>().setScreenSize(size_);
+    return renderer_->capture(services, size_);
 }
 
 }  // namespace sw

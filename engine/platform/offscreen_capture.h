@@ -22,7 +22,7 @@ class OffscreenCapture : public render::FrameSource {
     explicit OffscreenCapture(glm::ivec2 size = {1280, 720}, bool es = false);
     ~OffscreenCapture() override;
 
-    render::Image capture(Engine& engine, std::string& problem) override;
+    render::Image capture(Services& services, std::string& problem) override;
 
   private:
     glm::ivec2 size_;

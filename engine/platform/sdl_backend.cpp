@@ -7,7 +7,7 @@
 #include <SDL.h>
 
 #include "engine/audio/audio.h"
-#include "engine/core/engine.h"
+#include "engine/core/services.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
@@ -76,9 +76,9 @@ void SdlBackend::closeSound() {
     device_.reset();
 }
 
-bool SdlBackend::open(Engine& engine, std::string& problem) {
-    graphics_ = &engine.graphics();
-    audio_ = &engine.audio();
+bool SdlBackend::open(Services& services, std::string& problem) {
+    graphics_ = &services.get<render::Graphics>();
+    audio_ = &services.get<audio::Audio>();
     // Touches stay touches and the mouse stays the mouse: the UI handles both, and SDL's own
     // translation one into the other would press every button twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -246,9 +246,9 @@ float SdlBackend::beginFrame(Input& input, bool& quit) {
     return dt;
 }
 
-void SdlBackend::render(Engine& engine) {
+void SdlBackend::render(Services& services) {
     window_.makeCurrent();
-    renderer_->render(engine, window_.drawableSize(), 0);
+    renderer_->render(services, window_.drawableSize(), 0);
     audio_->syncMixer();
     window_.swap();
     // Building a new scene's programs is part of loading it: the game's clock does not see it, so
@@ -262,9 +262,9 @@ void SdlBackend::render(Engine& engine) {
     }
 }
 
-render::Image SdlBackend::capture(Engine& engine, std::string& problem) {
+render::Image SdlBackend::capture(Services& services, std::string& problem) {
     window_.makeCurrent();
-    render::Image image = renderer_->capture(engine, window_.drawableSize());
+    render::Image image = renderer_->capture(services, window_.drawableSize());
     if (image.empty())
         problem = "the renderer gave no picture";
     return image;

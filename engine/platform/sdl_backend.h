@@ -50,19 +50,19 @@ class SdlBackend : public Backend, public render::FrameSource {
     ~SdlBackend() override;
 
     /// Opens the window, the renderer and the sound for that engine; false with a reason.
-    bool open(Engine& engine, std::string& problem);
+    bool open(Services& services, std::string& problem);
 
     /// Stops the sound device. The device's thread reads the engine's mixer, so this must happen
     /// before that engine goes; the destructor does it too, for a backend that outlives none.
     void closeSound();
 
     float beginFrame(Input& input, bool& quit) override;
-    void render(Engine& engine) override;
+    void render(Services& services) override;
     [[nodiscard]] bool headless() const override { return false; }
     [[nodiscard]] Adverts* adverts() override { return &adverts_; }
     [[nodiscard]] LinkOpener* linkOpener() override { return &links_; }
 
-    render::Image capture(Engine& engine, std::string& problem) override;
+    render::Image capture(Services& services, std::string& problem) override;
 
     [[nodiscard]] render::Renderer& renderer() { return *renderer_; }
     [[nodiscard]] GlWindow& window() { return window_; }

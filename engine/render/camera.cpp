@@ -6,7 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/core/services.h"
+#include "engine/render/graphics.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -22,7 +23,7 @@ void Camera::describe(Fields& fields) const {
 }
 
 glm::vec4 Camera::pixelRect() const {
-    const glm::vec2 screen = glm::vec2(engine().graphics().screenSize());
+    const glm::vec2 screen = glm::vec2(services().get<Graphics>().screenSize());
     return {viewport.x * screen.x, viewport.y * screen.y, viewport.z * screen.x, viewport.w * screen.y};
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/services.h"
+#include "engine/render/material_library.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 
@@ -25,7 +26,7 @@ void MeshRenderer::setSharedMaterial(Material* material) {
 
 Material* MeshRenderer::material() {
     if (instance_ == nullptr && shared_ != nullptr)
-        instance_ = &engine().materials().instantiate(*shared_);
+        instance_ = &services().get<MaterialLibrary>().instantiate(*shared_);
     return instance_ ? instance_ : shared_;
 }
 
@@ -36,7 +37,7 @@ void MeshRenderer::onDestroy() {
 void MeshRenderer::releaseInstance() {
     if (instance_ == nullptr)
         return;
-    engine().materials().release(instance_);
+    services().get<MaterialLibrary>().release(instance_);
     instance_ = nullptr;
 }
 

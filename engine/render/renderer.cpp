@@ -11,7 +11,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -21,6 +22,7 @@
 #include "engine/render/depth_of_field.h"
 #include "engine/render/motion_blur.h"
 #include "engine/render/environment.h"
+#include "engine/render/graphics.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -210,7 +212,7 @@ GlMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
     return slot.second.get();
 }
 
-std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Engine& engine, Scene& scene) const {
+std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Services& services, Scene& scene) const {
     std::vector<ShaderLibrary::Variant> out;
     for (const char* fixed : {"standard", "sky", "blit", "sun", "shadow", "skid", "particle", "probe", "flare"})
         out.push_back({fixed, {}});
@@ -232,7 +234,7 @@ std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Engine& engine, Sce
             out.push_back({programName(m->shader()), lit});
         }
     }
-    const QualitySettings::Level& level = engine.graphics().quality().current();
+    const QualitySettings::Level& level = services.get<Graphics>().quality().current();
     const std::vector<Camera*> cameras = scene.behavioursOf<Camera>();
     if (cameras.size() > 1)
         out.push_back({"minimap", {}});
@@ -254,10 +256,10 @@ std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Engine& engine, Sce
     return out;
 }
 
-void Renderer::prepareScene(Engine& engine, Scene& scene) {
+void Renderer::prepareScene(Services& services, Scene& scene) {
     const bool firstOfRun = preparedLoad_ == 0;
-    preparedLoad_ = engine.scenes().loadsCompleted();
-    toPrepare_ = wantedPrograms(engine, scene);
+    preparedLoad_ = services.get<SceneManager>().loadsCompleted();
+    toPrepare_ = wantedPrograms(services, scene);
     if (!firstOfRun) {
         stats_.programsPrepared += shaders_.prepare(toPrepare_);
         stats_.loadedPrograms = stats_.programsPrepared > 0;
@@ -680,9 +682,9 @@ void Renderer::drawParticles(Scene& scene, const Camera& camera, const glm::mat4
     endDynamic();
 }
 
-void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
+void Renderer::renderCamera(Services& services, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
                             glm::ivec4 viewport, bool probeSun) {
-    const QualitySettings::Level& q = engine.graphics().quality().current();
+    const QualitySettings::Level& q = services.get<Graphics>().quality().current();
     const glm::mat4 viewProj = camera.viewProjection();
     const glm::vec3 eye = camera.object().transform().position();
     ++passStamp_;
@@ -745,9 +747,9 @@ void Renderer::renderCamera(Engine& engine, Scene& scene, Camera& camera, const 
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const Environment& env,
+void Renderer::drawMainView(Services& services, Scene& scene, Camera& camera, const Environment& env,
                             glm::ivec2 size, GLuint finalTarget, const glm::vec4& rect) {
-    const QualitySettings::Level& q = engine.graphics().quality().current();
+    const QualitySettings::Level& q = services.get<Graphics>().quality().current();
     const glm::ivec4 screenRect(static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.z),
                                 static_cast<int>(rect.w));
     const glm::mat4 viewProj = camera.viewProjection();
@@ -759,7 +761,7 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
     if (plan.direct()) {
         // Nothing to do between the scene and the screen: draw straight into it. On a software
         // renderer every full-screen pass saved is a few milliseconds.
-        renderCamera(engine, scene, camera, env, finalTarget, screenRect, flare);
+        renderCamera(services, scene, camera, env, finalTarget, screenRect, flare);
         if (flare) {
             flare_.read(finalTarget != 0);
             glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
@@ -771,7 +773,7 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
     // that ask for it, then the screen effects, then scaled onto the screen.
     glm::ivec2 px;
     const GLuint sceneTarget = effects_.beginScene(plan, glm::ivec2(screenRect.z, screenRect.w), px);
-    renderCamera(engine, scene, camera, env, sceneTarget, {0, 0, px.x, px.y}, flare);
+    renderCamera(services, scene, camera, env, sceneTarget, {0, 0, px.x, px.y}, flare);
     stats_.drawCalls += effects_.apply(plan, camera, viewProj, prev, finalTarget, screenRect, emptyVao_);
     stage("effects");
     stats_.drawCalls += effects_.present(finalTarget, screenRect, emptyVao_);
@@ -783,11 +785,11 @@ void Renderer::drawMainView(Engine& engine, Scene& scene, Camera& camera, const 
     stage("flare");
 }
 
-void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
+void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
     stats_ = {};
     size = glm::max(size, glm::ivec2(1));
-    engine.graphics().setScreenSize(size);
-    Scene* scene = engine.scene();
+    services.get<Graphics>().setScreenSize(size);
+    Scene* scene = services.get<SceneManager>().active();
 
     std::vector<Camera*> cameras;
     if (scene != nullptr) {
@@ -798,9 +800,9 @@ void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    const bool sceneStarts = scene != nullptr && engine.scenes().loadsCompleted() != preparedLoad_;
+    const bool sceneStarts = scene != nullptr && services.get<SceneManager>().loadsCompleted() != preparedLoad_;
     if (sceneStarts)
-        prepareScene(engine, *scene);
+        prepareScene(services, *scene);
     stats_.cameras = static_cast<int>(cameras.size());
 
     glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
@@ -824,7 +826,7 @@ void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
         const bool fullView = rect.z >= size.x * 0.5f && rect.w >= size.y * 0.5f;
         if (fullView && !mainDrawn) {
             mainDrawn = true;
-            drawMainView(engine, *scene, *camera, env, size, finalTarget, rect);
+            drawMainView(services, *scene, *camera, env, size, finalTarget, rect);
         } else {
             // A corner view (the minimap): its own small target, shown as a disc with a rim.
             auto& small = smallTargets_[camera];
@@ -832,7 +834,7 @@ void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
                 small = std::make_unique<RenderTarget>();
             const glm::ivec2 px = glm::max(glm::ivec2(rect.z, rect.w), glm::ivec2(8));
             small->ensure(px, RenderTarget::Kind::ColorDepth);
-            renderCamera(engine, *scene, *camera, env, small->fbo(), {0, 0, px.x, px.y}, false);
+            renderCamera(services, *scene, *camera, env, small->fbo(), {0, 0, px.x, px.y}, false);
             glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
             glViewport(0, 0, size.x, size.y);
             glDisable(GL_DEPTH_TEST);
@@ -868,7 +870,7 @@ void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
     glViewport(0, 0, size.x, size.y);
     stage(nullptr);
     if (scene != nullptr && ui_)
-        stats_.drawCalls += ui_->draw(engine.ui(), *scene, size);
+        stats_.drawCalls += ui_->draw(services.get<ui::UiSystem>(), *scene, size);
     stage("ui");
     if (!sceneStarts)
         prepareSome();
@@ -884,9 +886,9 @@ void Renderer::render(Engine& engine, glm::ivec2 size, GLuint finalTarget) {
     }
 }
 
-Image Renderer::capture(Engine& engine, glm::ivec2 size) {
+Image Renderer::capture(Services& services, glm::ivec2 size) {
     capture_.ensure(size, RenderTarget::Kind::ColorDepth);
-    render(engine, size, capture_.fbo());
+    render(services, size, capture_.fbo());
     Image image(size.x, size.y);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

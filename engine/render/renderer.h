@@ -24,7 +24,7 @@
 #include "engine/render/shadow_footprints.h"
 
 namespace sw {
-class Engine;
+class Services;
 class Scene;
 }  // namespace sw
 
@@ -65,9 +65,9 @@ class Renderer {
     /// Checks the context and builds the programs every frame needs; false with a reason.
     bool init(std::string& problem);
     /// One frame at `size` pixels into framebuffer `target` (0 is the window).
-    void render(Engine& engine, glm::ivec2 size, GLuint target = 0);
+    void render(Services& services, glm::ivec2 size, GLuint target = 0);
     /// Renders a frame offscreen at `size` and reads it back.
-    Image capture(Engine& engine, glm::ivec2 size);
+    Image capture(Services& services, glm::ivec2 size);
 
     [[nodiscard]] const Stats& stats() const { return stats_; }
     /// The driver's version text of the context ("OpenGL ES 3.2 Mesa …", "4.5 (Core Profile) Mesa …").
@@ -78,13 +78,13 @@ class Renderer {
 
     /// Every program the scene can draw with at the current quality level: its materials' variants
     /// at each size, the effects its cameras carry, smoke, skid marks, the UI's icons.
-    [[nodiscard]] std::vector<ShaderLibrary::Variant> wantedPrograms(Engine& engine, Scene& scene) const;
+    [[nodiscard]] std::vector<ShaderLibrary::Variant> wantedPrograms(Services& services, Scene& scene) const;
 
   private:
     /// On a scene's first frame its programs are built before it is drawn, so that none of its
     /// later frames waits for the compiler; the run's first scene instead draws its first frame
     /// with what that frame needs and builds the rest one a frame, for a short start.
-    void prepareScene(Engine& engine, Scene& scene);
+    void prepareScene(Services& services, Scene& scene);
     void prepareSome();
 
     struct Item {
@@ -110,10 +110,10 @@ class Renderer {
         bool shadows = false;
     };
 
-    void drawMainView(Engine& engine, Scene& scene, Camera& camera, const Environment& env, glm::ivec2 size,
+    void drawMainView(Services& services, Scene& scene, Camera& camera, const Environment& env, glm::ivec2 size,
                       GLuint finalTarget, const glm::vec4& rect);
     /// The camera's scene into framebuffer `fbo` within `viewport` (x, y, width, height).
-    void renderCamera(Engine& engine, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
+    void renderCamera(Services& services, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
                       glm::ivec4 viewport, bool probeSun);
     void collect(Scene& scene, const Camera& camera, const glm::mat4& viewProj);
     void renderShadows(const Camera& camera, FrameLight& light, int mapSize, float distance, bool soft);

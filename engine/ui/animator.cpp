@@ -4,7 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/core/services.h"
+#include "engine/core/time.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -138,7 +139,7 @@ void Animator::advance(float seconds) {
 }
 
 void Animator::update() {
-    const Time& t = engine().time();
+    const Time& t = services().get<Time>();
     advance(settings_.unscaledTime ? t.unscaledDeltaTime() : t.deltaTime());
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "engine/render/graphics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
@@ -49,7 +48,7 @@ UiControl* controlAbove(const UiElement& graphic) {
 
 }  // namespace
 
-UiSystem::UiSystem(const render::Graphics& graphics) : graphics_(graphics) {}
+UiSystem::UiSystem(std::function<glm::ivec2()> screenSize) : screenSize_(std::move(screenSize)) {}
 
 UiSystem::~UiSystem() {
     for (Press& p : presses_) {
@@ -61,7 +60,7 @@ UiSystem::~UiSystem() {
 }
 
 glm::vec2 UiSystem::screenSize() const {
-    return glm::vec2(graphics_.screenSize());
+    return glm::vec2(screenSize_());
 }
 
 void UiSystem::forEachPlaced(Scene& scene,

@@ -14,9 +14,6 @@
 namespace sw {
 class Input;
 class Scene;
-namespace render {
-class Graphics;
-}
 }  // namespace sw
 
 namespace sw::ui {
@@ -60,7 +57,8 @@ class UiSystem {
         int row = -1;                  ///< the list row under the point; −1 outside the rows
     };
 
-    explicit UiSystem(const render::Graphics& graphics);
+    /// `screenSize` gives the screen in pixels as the graphics state knows it.
+    explicit UiSystem(std::function<glm::ivec2()> screenSize);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -107,7 +105,7 @@ class UiSystem {
     [[nodiscard]] bool listOpensUpwards(const Dropdown& dropdown, const Placement& placement) const;
     [[nodiscard]] float rowHeight(const Dropdown& dropdown, const Placement& placement) const;
 
-    const render::Graphics& graphics_;
+    std::function<glm::ivec2()> screenSize_;
     std::vector<Press> presses_;
     Dropdown* open_ = nullptr;
 };

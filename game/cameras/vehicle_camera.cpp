@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/math/damping.h"
@@ -146,7 +146,7 @@ float VehicleCamera::AdjustLineOfSight(const glm::vec3& pivot, const glm::vec3& 
     if (lineOfSightMask == 0 || glm::dot(direction, direction) < 1e-12f) return currentDistance;
     sw::PhysicsWorld::RayQuery query;
     query.layers = lineOfSightMask;
-    auto hit = scene().physics().rayCast(pivot, glm::normalize(direction), currentDistance, query);
+    auto hit = sw::PhysicsWorld::of(scene()).rayCast(pivot, glm::normalize(direction), currentDistance, query);
     return hit ? hit->distance : currentDistance;
 }
 

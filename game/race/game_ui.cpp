@@ -7,7 +7,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/math/saturating.h"

@@ -1,6 +1,6 @@
 #include "game/race/ghost_car.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"

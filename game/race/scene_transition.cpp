@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"

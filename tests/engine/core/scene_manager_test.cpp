@@ -47,8 +47,8 @@ TEST(SceneManager, ALoadedSceneHasItsCollisionObjectsBeforeItsFirstFrame) {
                           s.create("gate")->add<sw::Collider>(sw::Collider::Box{glm::vec3(1.0f)}, true);
                       }}});
     world.engine().scenes().loadImmediately(0);
-    ASSERT_NE(world.scene().physicsIfCreated(), nullptr);
-    EXPECT_EQ(world.scene().physicsIfCreated()->colliderCount(), 2);
+    ASSERT_NE(sw::PhysicsWorld::findIn(world.scene()), nullptr);
+    EXPECT_EQ(sw::PhysicsWorld::findIn(world.scene())->colliderCount(), 2);
 }
 
 TEST(SceneManager, ClosedGateHoldsABackgroundLoadAtNinetyPercent) {

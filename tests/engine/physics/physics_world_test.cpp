@@ -49,7 +49,7 @@ TEST(Physics, TriggerEntersOncePerEntryOnBothObjectsWithTheOthersTag) {
     SceneObject* gate = nullptr;
     SceneObject* mover = nullptr;
     world.load([&](Scene& s) {
-        s.physics().setGravity(glm::vec3(0.0f));
+        sw::PhysicsWorld::of(s).setGravity(glm::vec3(0.0f));
         gate = staticBox(s, "Gate", {0, 0, 0}, {1, 4, 4}, true);
         gate->setTag("Finish");
         gate->add<EntryLog>();
@@ -90,7 +90,7 @@ TEST(Physics, RayCastsRespectLayerMasksTriggersAndTheIgnoredBody) {
     SceneObject* far0 = nullptr;
     SceneObject* body = nullptr;
     world.load([&](Scene& s) {
-        s.physics().setGravity(glm::vec3(0.0f));
+        sw::PhysicsWorld::of(s).setGravity(glm::vec3(0.0f));
         body = ball(s, "Self", {0, 0, 1});
         trigger = staticBox(s, "Zone", {0, 0, 3}, {2, 2, 0.2f}, true);
         near2 = staticBox(s, "Glass", {0, 0, 5}, {2, 2, 0.2f});
@@ -99,7 +99,7 @@ TEST(Physics, RayCastsRespectLayerMasksTriggersAndTheIgnoredBody) {
         mid5->setLayer(5);
         far0 = staticBox(s, "Hill", {0, 0, 20}, {2, 2, 0.2f});
     });
-    PhysicsWorld& physics = world.scene().physics();
+    PhysicsWorld& physics = sw::PhysicsWorld::of(world.scene());
     const RigidBody* self = body->get<RigidBody>();
     struct Case {
         const char* what;
@@ -175,7 +175,7 @@ TEST(Physics, RayCastsFindTheFacesOfATriangleMesh) {
         road->transform().setLocalScale({1, 2, 1});  // twice as steep
         road->add<Collider>(Collider::Mesh{ramp});
     });
-    PhysicsWorld& physics = world.scene().physics();
+    PhysicsWorld& physics = sw::PhysicsWorld::of(world.scene());
     for (const float z : {1.0f, 7.3f, 15.0f}) {
         SCOPED_TRACE(z);
         const auto down = physics.rayCast({103, 50, z}, {0, -1, 0}, 100);
@@ -270,7 +270,7 @@ TEST(Physics, InterpolatedBodiesTrailTheSimulationByTheUnrunPartOfAStep) {
         test::TestWorld world(1.0f / 60.0f);
         SceneObject* o = nullptr;
         world.load([&](Scene& s) {
-            s.physics().setGravity(glm::vec3(0.0f));
+            sw::PhysicsWorld::of(s).setGravity(glm::vec3(0.0f));
             o = ball(s, "Ball", {0, 0, 0});
             o->get<RigidBody>()->interpolate = interpolate;
             o->get<RigidBody>()->linearDamping = 0.0f;
@@ -306,7 +306,7 @@ TEST(Physics, BodiesLeaveTheWorldWithTheirObjects) {
         b = ball(s, "B", {2, 1, 0});
     });
     world.frames(2);
-    PhysicsWorld& physics = world.scene().physics();
+    PhysicsWorld& physics = sw::PhysicsWorld::of(world.scene());
     EXPECT_EQ(physics.bodyCount(), 2);
     EXPECT_EQ(physics.colliderCount(), 2);
     world.scene().destroy(a);

@@ -22,7 +22,7 @@ class SdlBackendTest : public ::testing::Test {
         o.fixedFrameTime = 1.0f / 60.0f;  // frames here follow each other faster than a display's
         backend = std::make_unique<sw::SdlBackend>(o);
         std::string problem;
-        ASSERT_TRUE(backend->open(world.engine(), problem)) << problem;
+        ASSERT_TRUE(backend->open(world.engine().services(), problem)) << problem;
         world.load([](sw::Scene& s) { s.create("Main Camera")->add<sw::render::Camera>(); });
     }
     void TearDown() override { backend.reset(); }
@@ -108,9 +108,9 @@ TEST_F(SdlBackendTest, QAndETiltTheDeviceOnADesktop) {
 }
 
 TEST_F(SdlBackendTest, DrawsIntoTheWindowAndCapturesTheFrame) {
-    backend->render(world.engine());
+    backend->render(world.engine().services());
     std::string problem;
-    const sw::render::Image img = backend->capture(world.engine(), problem);
+    const sw::render::Image img = backend->capture(world.engine().services(), problem);
     ASSERT_FALSE(img.empty()) << problem;
     EXPECT_EQ(img.width(), 1280);
     EXPECT_EQ(img.height(), 720);

@@ -5,7 +5,7 @@
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_commands.h"
+#include "engine/automation/render_commands.h"
 #include "engine/render/shader_catalog.h"
 #include "support/test_world.h"
 

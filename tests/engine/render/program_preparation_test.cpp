@@ -39,23 +39,23 @@ TEST(ProgramPreparation, EveryProgramASceneCanUseIsBuiltBeforeItIsFirstDrawn) {
     world.engine().graphics().quality().setLevel(3);
     world.engine().scenes().loadImmediately(0);
     sw::render::Renderer& r = *gl.renderer;
-    r.render(world.engine(), {64, 64});
+    r.render(world.engine().services(), {64, 64});
     EXPECT_FALSE(r.stats().loadedPrograms) << "the run's first scene draws at once";
     EXPECT_EQ(r.shaders().built("ui", {"UI_GLYPH"}), nullptr) << "what its first frame does not draw waits";
     for (int i = 0; i < 12; ++i)
-        r.render(world.engine(), {64, 64});
+        r.render(world.engine().services(), {64, 64});
     EXPECT_NE(r.shaders().built("ui", {"UI_GLYPH"}), nullptr) << "then comes one a frame";
 
     world.engine().scenes().loadImmediately(1);
-    r.render(world.engine(), {64, 64});
+    r.render(world.engine().services(), {64, 64});
     EXPECT_TRUE(r.stats().loadedPrograms);
     // The car stands still: no streak, smoke or skid has been drawn, yet their programs are there.
-    for (const auto& v : r.wantedPrograms(world.engine(), world.scene()))
+    for (const auto& v : r.wantedPrograms(world.engine().services(), world.scene()))
         EXPECT_NE(r.shaders().built(v.program, v.defines), nullptr) << v.program;
     EXPECT_NE(r.shaders().built("motionblur", {"LAYER"}), nullptr);
     EXPECT_NE(r.shaders().built("skid", {}), nullptr);
     EXPECT_NE(r.shaders().built("particle", {}), nullptr);
-    r.render(world.engine(), {64, 64});
+    r.render(world.engine().services(), {64, 64});
     EXPECT_FALSE(r.stats().loadedPrograms) << "once per scene";
     EXPECT_EQ(r.stats().programsPrepared, 0);
 }

@@ -71,7 +71,7 @@ class Screenshot : public ::testing::Test {
     }
     Image shoot(const std::string& name) {
         std::string problem;
-        Image img = capture.capture(world.engine(), problem);
+        Image img = capture.capture(world.engine().services(), problem);
         EXPECT_FALSE(img.empty()) << problem;
         if (!img.empty()) {
             EXPECT_TRUE(img.writePng(shotPath(name), problem)) << problem;

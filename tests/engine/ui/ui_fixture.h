@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/scenes/menu_scene.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"

@@ -9,7 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "content/hud/race_hud.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/store/store.h"

@@ -15,8 +15,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_commands.h"
-#include "ui_fixture.h"
+#include "engine/automation/ui_commands.h"
+#include "engine/ui/ui_fixture.h"
 
 namespace {
 

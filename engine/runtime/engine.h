@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
@@ -19,8 +20,9 @@ namespace ui {
 class UiSystem;
 }
 
-// The runtime passed to whoever needs it: time, input, scenes, the saved-state store. It owns no
-// game rules; `tick()` is the frame.
+// The runtime passed to whoever needs it: time, input, scenes, the saved-state store, graphics,
+// audio and UI. It ties the engine's modules together, owns no game rules, and `tick()` is the
+// frame. The modules below it see its parts through services(), never through the engine itself.
 class Engine {
 public:
     struct Options {
@@ -64,8 +66,8 @@ public:
     void quit() { quitRequested_ = true; }
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
 
-    /// Called by the scene manager once a new scene is built (its wakes have run).
-    void onSceneLoaded(Scene& scene);
+    /// Every part above, by type, for the engine's modules.
+    [[nodiscard]] Services& services() { return services_; }
 
 private:
     void runPhysicsSteps(Scene& scene);
@@ -76,6 +78,7 @@ private:
     Options options_;
     Time time_;
     Input input_;
+    Services services_;
     SceneManager scenes_;
     std::mt19937 random_;
     render::Graphics graphics_;

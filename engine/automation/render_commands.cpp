@@ -1,7 +1,7 @@
-#include "engine/render/render_commands.h"
+#include "engine/automation/render_commands.h"
 
 #include "engine/automation/script_runner.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/json_number.h"
 #include "engine/core/log.h"
 #include "engine/render/frame_source.h"
@@ -33,7 +33,7 @@ void addRenderCommands(automation::ScriptRunner& runner, FrameSource& frames) {
         [](const ScriptLine& l) { return ScriptRunner::expectWords(l, 2, 2, "screenshot FILE"); },
         [&runner, &frames](const ScriptLine& l) {
             std::string problem;
-            const Image image = frames.capture(runner.engine(), problem);
+            const Image image = frames.capture(runner.engine().services(), problem);
             if (image.empty() || !image.writePng(l.words[1], problem)) {
                 log::error("script line " + std::to_string(l.number) + ": screenshot: " + problem);
                 return static_cast<int>(ScriptRunner::kTargetMissing);

@@ -5,7 +5,7 @@
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
 #include "engine/render/frame_source.h"
-#include "engine/render/render_commands.h"
+#include "engine/automation/render_commands.h"
 #include "support/test_world.h"
 
 namespace {
@@ -15,7 +15,7 @@ class FixedFrames : public sw::render::FrameSource {
   public:
     bool fail = false;
     int captures = 0;
-    sw::render::Image capture(sw::Engine&, std::string& problem) override {
+    sw::render::Image capture(sw::Services&, std::string& problem) override {
         ++captures;
         if (fail) {
             problem = "no renderer here";

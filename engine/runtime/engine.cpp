@@ -1,4 +1,4 @@
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 
 #include "engine/core/backend.h"
 #include "engine/core/log.h"
@@ -13,10 +13,19 @@ Engine::Engine(Store& store, Backend& backend, Options options)
     : store_(store),
       backend_(backend),
       options_(options),
-      scenes_(*this),
+      scenes_(*this, services_),
       random_(static_cast<std::mt19937::result_type>(options.seed)),
-      ui_(std::make_unique<ui::UiSystem>(graphics_)) {
+      ui_(std::make_unique<ui::UiSystem>([this] { return graphics_.screenSize(); })) {
     scenes_.setSynchronousPreparation(options.repeatableLoads);
+    services_.provide(store_);
+    services_.provide(backend_);
+    services_.provide(time_);
+    services_.provide(input_);
+    services_.provide(scenes_);
+    services_.provide(graphics_);
+    services_.provide(graphics_.materials());
+    services_.provide(audio_);
+    services_.provide(*ui_);
 }
 
 Engine::~Engine() {
@@ -27,10 +36,6 @@ Engine::~Engine() {
 float Engine::randomRange(float min, float max) {
     std::uniform_real_distribution<float> d(min, max);
     return d(random_);
-}
-
-void Engine::onSceneLoaded(Scene& scene) {
-    log::info("scene \"" + scene.name() + "\" (" + std::to_string(scene.buildIndex()) + ") loaded");
 }
 
 void Engine::tick() {
@@ -57,7 +62,7 @@ void Engine::tick() {
         scene->runLateUpdate();
     }
     // 7. Draw.
-    backend_.render(*this);
+    backend_.render(services_);
     // 8.
     endOfFrame();
 }
@@ -68,7 +73,7 @@ void Engine::runPhysicsSteps(Scene& scene) {
     for (int i = 0; i < steps; ++i) {
         scene.runFixedUpdate();
         // The world is made by the first collider or body; a scene without one skips it.
-        if (PhysicsWorld* world = scene.physicsIfCreated()) {
+        if (PhysicsWorld* world = PhysicsWorld::findIn(scene)) {
             world->step(Time::kFixedStep);
             // Entries go out after the step, so both objects see the poses that overlapped.
             for (const auto& [trigger, other] : world->takeTriggerEntries()) {
@@ -78,7 +83,7 @@ void Engine::runPhysicsSteps(Scene& scene) {
     }
     time_.setInFixedStep(false);
     // Drawn poses trail the simulation by the part of a step that has not been run yet.
-    if (PhysicsWorld* world = scene.physicsIfCreated()) world->interpolate(time_.fixedStepFraction());
+    if (PhysicsWorld* world = PhysicsWorld::findIn(scene)) world->interpolate(time_.fixedStepFraction());
 }
 
 void Engine::endOfFrame() {

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_commands.h"
+#include "engine/automation/ui_commands.h"
 
 #include <optional>
 #include <string>
@@ -6,8 +6,8 @@
 
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
-#include "engine/core/engine.h"
 #include "engine/core/json_number.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
