@@ -1,30 +1,26 @@
 #include "app/launch.h"
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/bench_modes.h"
 #include "app/process_stats.h"
 #include "content/automation/game_commands.h"
-#include "content/automation/race_commands.h"
 #include "content/scenes/build_list.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/offscreen_capture.h"
 #include "engine/platform/sdl_backend.h"
-#include "engine/render/render_commands.h"
+#include "engine/automation/render_commands.h"
 #include "engine/store/store.h"
 
 namespace app {
@@ -84,90 +80,12 @@ int runScript(sw::Engine& engine, const std::string& path, sw::render::FrameSour
 
 bool writeScreenshot(sw::Engine& engine, sw::render::FrameSource& frames, const std::string& path) {
     std::string problem;
-    const sw::render::Image image = frames.capture(engine, problem);
+    const sw::render::Image image = frames.capture(engine.services(), problem);
     if (image.empty() || !image.writePng(path, problem)) {
         sw::log::error("--screenshot: " + problem);
         return false;
     }
     return true;
-}
-
-// Frames of the race scene at the chosen quality, timed on the wall clock; one JSON line out.
-// The autopilot drives, so the frames are those of a race: the car moving, the view streaking
-// and smoke behind the wheels.
-int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames) {
-    for (int i = 0; i < 30; ++i)
-        engine.tick();  // shaders compiled, targets made, countdown running
-    const bool driving = content::setAutopilot(true);
-    // Past the countdown and up to speed before the clock starts. The countdown's own frames
-    // (the car held at the line, nothing streaking) are timed on the way, for comparison.
-    const auto start = std::chrono::steady_clock::now();
-    const auto countdownEnd = start + std::chrono::milliseconds(2500);
-    int countdownFrames = 0;
-    while (driving && std::chrono::steady_clock::now() - start < std::chrono::seconds(5) &&
-           !engine.quitRequested() && !gInterrupted) {
-        engine.tick();
-        if (std::chrono::steady_clock::now() < countdownEnd)
-            ++countdownFrames;
-    }
-    const double countdownFps = countdownFrames / 2.5;
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(frames));
-    long long drawCalls = 0, triangles = 0;
-    const double cpuStart = app::cpuMilliseconds();
-    for (int i = 0; i < frames && !engine.quitRequested() && !gInterrupted; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.tick();
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        drawCalls += backend.renderer().stats().drawCalls;
-        triangles += backend.renderer().stats().triangles;
-    }
-    if (ms.empty())
-        return 1;
-    // Steadier than the wall clock on a shared machine: the work the frames took, all threads.
-    const double cpuPerFrame = (app::cpuMilliseconds() - cpuStart) / static_cast<double>(ms.size());
-    // Where the time goes: a few frames more, each stage of the renderer waited for.
-    backend.renderer().setProfiling(true);
-    nlohmann::ordered_json stages = nlohmann::ordered_json::object();
-    std::map<std::string, double> sums;
-    constexpr int kProfiled = 20;
-    for (int i = 0; i < kProfiled; ++i) {
-        engine.tick();
-        for (const auto& [name, stageMs] : backend.renderer().stats().stageMs)
-            sums[name] += stageMs / kProfiled;
-    }
-    backend.renderer().setProfiling(false);
-    for (const auto& [name, stageMs] : sums)
-        stages[name] = stageMs;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
-    const auto pct = [&](double p) {
-        return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
-    };
-    const auto n = static_cast<double>(ms.size());
-    nlohmann::ordered_json out = {
-        {"bench", "render"},
-        {"scene", engine.scenes().activeName()},
-        {"quality", engine.graphics().quality().current().name},
-        {"size", {engine.graphics().screenSize().x, engine.graphics().screenSize().y}},
-        {"display", backend.window().offscreen() ? "offscreen" : "window"},
-        {"context", backend.renderer().contextVersion()},
-        {"driving", driving},
-        {"frames", ms.size()},
-        {"fps", 1000.0 / mean},
-        {"countdownFps", countdownFps},
-        {"frameMs", {{"mean", mean}, {"p50", pct(0.5)}, {"p95", pct(0.95)}, {"max", sorted.back()}}},
-        {"cpuMsPerFrame", cpuPerFrame},
-        {"drawCallsPerFrame", static_cast<double>(drawCalls) / n},
-        {"trianglesPerFrame", static_cast<double>(triangles) / n},
-        {"shaderVariants", backend.renderer().stats().shaderVariants},
-        {"peakMemoryMB", peakMemoryMB()},
-        {"stageMs", stages},
-    };
-    std::cout << out.dump() << std::endl;
-    return 0;
 }
 
 }  // namespace
@@ -238,7 +156,7 @@ int launch(const LaunchOptions& options) {
         if (window != nullptr && !options.noSound && !bench)
             engine.audio().sounds().prepareInBackground({"menuMusic", "raceMusic", "engine", "squeal"});
         const double beforeWindowMs = millisecondsSinceStart();
-        if (window != nullptr && !window->open(engine, problem)) {
+        if (window != nullptr && !window->open(engine.services(), problem)) {
             sw::log::error("cannot open the game's window: " + problem +
                            ". Run with --headless (and --script FILE) to play without a display, or start a "
                            "virtual display first (Xvfb :1 & DISPLAY=:1 sideways).");
@@ -265,20 +183,9 @@ int launch(const LaunchOptions& options) {
         }
 
         if (options.bench == "render") {
-            status = benchRender(engine, *window, options.benchFrames);
+            status = benchRender(engine, *window, options.benchFrames, gInterrupted);
         } else if (options.bench == "startup") {
-            engine.tick();
-            nlohmann::ordered_json out = {{"bench", "startup"},
-                                          {"scene", engine.scenes().activeName()},
-                                          {"display", window->window().offscreen() ? "offscreen" : "window"},
-                                          {"firstFrameMs", millisecondsSinceStart()},
-                                          // The way there: process start to the engine, window and
-                                          // renderer open, scene built; the rest is the first frame.
-                                          {"engineReadyMs", beforeWindowMs},
-                                          {"windowReadyMs", windowMs},
-                                          {"sceneBuiltMs", sceneMs},
-                                          {"peakMemoryMB", peakMemoryMB()}};
-            std::cout << out.dump() << std::endl;
+            benchStartup(engine, *window, {beforeWindowMs, windowMs, sceneMs});
         } else if (!options.script.empty()) {
             status = runScript(engine, options.script, *frames);
         } else {

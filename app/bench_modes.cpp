@@ -1,0 +1,113 @@
+#include "app/bench_modes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/process_stats.h"
+#include "content/automation/race_commands.h"
+#include "engine/platform/sdl_backend.h"
+#include "engine/runtime/engine.h"
+
+namespace app {
+
+// Frames of the race scene at the chosen quality, timed on the wall clock; one JSON line out.
+// The autopilot drives, so the frames are those of a race: the car moving, the view streaking
+// and smoke behind the wheels.
+int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames, const std::atomic<int>& interrupted) {
+    for (int i = 0; i < 30; ++i)
+        engine.tick();  // shaders compiled, targets made, countdown running
+    const bool driving = content::setAutopilot(true);
+    // Past the countdown and up to speed before the clock starts. The countdown's own frames
+    // (the car held at the line, nothing streaking) are timed on the way, for comparison.
+    const auto start = std::chrono::steady_clock::now();
+    const auto countdownEnd = start + std::chrono::milliseconds(2500);
+    int countdownFrames = 0;
+    while (driving && std::chrono::steady_clock::now() - start < std::chrono::seconds(5) &&
+           !engine.quitRequested() && !interrupted) {
+        engine.tick();
+        if (std::chrono::steady_clock::now() < countdownEnd)
+            ++countdownFrames;
+    }
+    const double countdownFps = countdownFrames / 2.5;
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    long long drawCalls = 0, triangles = 0;
+    const double cpuStart = cpuMilliseconds();
+    for (int i = 0; i < frames && !engine.quitRequested() && !interrupted; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.tick();
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        drawCalls += backend.renderer().stats().drawCalls;
+        triangles += backend.renderer().stats().triangles;
+    }
+    if (ms.empty())
+        return 1;
+    // Steadier than the wall clock on a shared machine: the work the frames took, all threads.
+    const double cpuPerFrame = (cpuMilliseconds() - cpuStart) / static_cast<double>(ms.size());
+    // Where the time goes: a few frames more, each stage of the renderer waited for.
+    backend.renderer().setProfiling(true);
+    nlohmann::ordered_json stages = nlohmann::ordered_json::object();
+    std::map<std::string, double> sums;
+    constexpr int kProfiled = 20;
+    for (int i = 0; i < kProfiled; ++i) {
+        engine.tick();
+        for (const auto& [name, stageMs] : backend.renderer().stats().stageMs)
+            sums[name] += stageMs / kProfiled;
+    }
+    backend.renderer().setProfiling(false);
+    for (const auto& [name, stageMs] : sums)
+        stages[name] = stageMs;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
+    const auto pct = [&](double p) {
+        return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
+    };
+    const auto n = static_cast<double>(ms.size());
+    nlohmann::ordered_json out = {
+        {"bench", "render"},
+        {"scene", engine.scenes().activeName()},
+        {"quality", engine.graphics().quality().current().name},
+        {"size", {engine.graphics().screenSize().x, engine.graphics().screenSize().y}},
+        {"display", backend.window().offscreen() ? "offscreen" : "window"},
+        {"context", backend.renderer().contextVersion()},
+        {"driving", driving},
+        {"frames", ms.size()},
+        {"fps", 1000.0 / mean},
+        {"countdownFps", countdownFps},
+        {"frameMs", {{"mean", mean}, {"p50", pct(0.5)}, {"p95", pct(0.95)}, {"max", sorted.back()}}},
+        {"cpuMsPerFrame", cpuPerFrame},
+        {"drawCallsPerFrame", static_cast<double>(drawCalls) / n},
+        {"trianglesPerFrame", static_cast<double>(triangles) / n},
+        {"shaderVariants", backend.renderer().stats().shaderVariants},
+        {"peakMemoryMB", peakMemoryMB()},
+        {"stageMs", stages},
+    };
+    std::cout << out.dump() << std::endl;
+    return 0;
+}
+
+void benchStartup(sw::Engine& engine, sw::SdlBackend& window, const StartupTimes& times) {
+    engine.tick();
+    nlohmann::ordered_json out = {{"bench", "startup"},
+                                  {"scene", engine.scenes().activeName()},
+                                  {"display", window.window().offscreen() ? "offscreen" : "window"},
+                                  {"firstFrameMs", millisecondsSinceStart()},
+                                  // The way there: process start to the engine, window and
+                                  // renderer open, scene built; the rest is the first frame.
+                                  {"engineReadyMs", times.engineReadyMs},
+                                  {"windowReadyMs", times.windowReadyMs},
+                                  {"sceneBuiltMs", times.sceneBuiltMs},
+                                  {"peakMemoryMB", peakMemoryMB()}};
+    std::cout << out.dump() << std::endl;
+}
+
+}  // namespace app
