@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/backend.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/adverts.h"

@@ -4,7 +4,7 @@
 
 #include "content/garage/advert_layer.h"
 #include "content/garage/menu_kit.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

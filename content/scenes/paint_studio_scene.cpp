@@ -9,7 +9,7 @@
 #include "content/garage/menu_kit.h"
 #include "content/garage/paint_editor_panel.h"
 #include "content/vehicles/vehicle_templates.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"

@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "content/tracks/track_builder.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"

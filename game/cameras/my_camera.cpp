@@ -1,6 +1,6 @@
 #include "game/cameras/my_camera.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/scalar.h"

@@ -1,6 +1,6 @@
 #include "game/cameras/rays.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -15,7 +15,7 @@ constexpr float kPickReach = 100.0f;     ///< m
 }  // namespace
 
 sw::SceneObject* Rays::castray(sw::SceneObject& camera, const glm::vec3& origin, const glm::vec3& direction) {
-    hit = camera.scene().physics().rayCast(origin, direction, kUnlimited);
+    hit = sw::PhysicsWorld::of(camera.scene()).rayCast(origin, direction, kUnlimited);
     if (!hit)
         return nullptr;
     hitted = hit->object;
@@ -43,7 +43,7 @@ void Rays::pick(sw::SceneObject& camera, CamRotation& orbit) {
         return;
     const glm::vec2 at = touched ? input.touches().front().position : input.pointer();
     ray = view->screenPointToRay(at);
-    hit = scene.physics().rayCast(ray.origin, ray.direction, kPickReach);
+    hit = sw::PhysicsWorld::of(scene).rayCast(ray.origin, ray.direction, kPickReach);
     if (hit && hit->object != nullptr && matches(*hit->object) && orbit.targetObject != hit->object) {
         orbit.targetObject = hit->object;
         orbit.Arrange = true;

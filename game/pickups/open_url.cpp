@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/backend.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/link_opener.h"
 

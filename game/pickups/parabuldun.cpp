@@ -1,6 +1,6 @@
 #include "game/pickups/parabuldun.h"
 
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/state/pref_keys.h"
 

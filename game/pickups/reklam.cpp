@@ -1,7 +1,7 @@
 #include "game/pickups/reklam.h"
 
 #include "engine/core/backend.h"
-#include "engine/core/engine.h"
+#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/adverts.h"
 #include "engine/store/store.h"
