@@ -90,6 +90,19 @@ bool writeScreenshot(sw::Engine& engine, sw::render::FrameSource& frames, const 
 
 }  // namespace
 
+std::optional<glm::ivec2> parseSize(const std::string& text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+    const auto number = [](const std::string& digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        return std::stoi(digits);
+    };
+    const auto w = number(text.substr(0, x)), h = number(text.substr(x + 1));
+    if (!w || !h || *w < 320 || *w > 7680 || *h < 240 || *h > 4320) return std::nullopt;
+    return glm::ivec2(*w, *h);
+}
+
 int launch(const LaunchOptions& options) {
     const bool bench = !options.bench.empty();
     if (bench && options.bench != "render" && options.bench != "startup") {
@@ -113,6 +126,7 @@ int launch(const LaunchOptions& options) {
         return 1;
     }
 
+    const glm::ivec2 pictureSize = parseSize(options.size).value_or(glm::ivec2(1280, 720));
     std::unique_ptr<sw::Backend> backend;
     sw::SdlBackend* window = nullptr;
     if (headless) {
@@ -121,6 +135,8 @@ int launch(const LaunchOptions& options) {
         sw::SdlBackend::Options o;
         o.window.fullscreen = options.fullscreen;
         o.window.es = options.gles;
+        o.window.width = pictureSize.x;
+        o.window.height = pictureSize.y;
         o.sound = !options.noSound && !bench;
         // Benchmarks measure the renderer, not the display's refresh rate.
         o.window.vsync = !bench;
@@ -142,6 +158,8 @@ int launch(const LaunchOptions& options) {
     int status = 0;
     {
         sw::Engine engine(store, *backend, engineOptions);
+        // Headless, the UI is laid out (and tapped) on the screen the pictures will have.
+        engine.graphics().setScreenSize(pictureSize);
         // Declared after the engine, so it runs before the engine goes on every way out of this block:
         // SDL's audio thread must not read the engine's mixer once it is gone.
         struct SoundCloser {
@@ -178,7 +196,7 @@ int launch(const LaunchOptions& options) {
         std::unique_ptr<sw::OffscreenCapture> offscreen;
         sw::render::FrameSource* frames = window;
         if (frames == nullptr) {
-            offscreen = std::make_unique<sw::OffscreenCapture>(glm::ivec2(1280, 720), options.gles);
+            offscreen = std::make_unique<sw::OffscreenCapture>(pictureSize, options.gles);
             frames = offscreen.get();
         }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include <glm/vec2.hpp>
 
 namespace app {
 
@@ -20,7 +23,11 @@ struct LaunchOptions {
     std::string bench;       ///< "render" or "startup"
     int benchFrames = 600;
     int quality = 0;  ///< quality level + 1 to force; 0 keeps the saved one
+    std::string size;  ///< "WxH" of the window and offscreen pictures; empty: 1280x720
 };
+
+/// "WxH" as pixels, 320 … 7680 wide and 240 … 4320 high; nothing for any other text.
+std::optional<glm::ivec2> parseSize(const std::string& text);
 
 /// Opens the store, builds the engine and its scenes, then runs the script or the game loop.
 /// Returns the process exit status.

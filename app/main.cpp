@@ -40,6 +40,13 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Scene to start in, by name or build index (default: the menu)");
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
     cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen instead of a 1280x720 window");
+    cli.add_option("--size", options.size,
+                   "Window and offscreen picture size WxH in pixels, 320 ... 7680 by 240 ... 4320 (default 1280x720)")
+        ->check(CLI::Validator(
+            [](const std::string& text) -> std::string {
+                return app::parseSize(text) ? std::string() : "the size must be WxH, 320 ... 7680 by 240 ... 4320, not " + text;
+            },
+            "WxH"));
     cli.add_flag("--no-sound", options.noSound, "Open no sound device");
     cli.add_flag("--gles", options.gles, "Draw on an OpenGL ES 3.0 context (the phones' API) instead of OpenGL 3.3 core");
     cli.add_option("--screenshot", options.screenshot,

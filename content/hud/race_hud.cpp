@@ -328,7 +328,10 @@ void buildMusic(sw::Scene& scene, game::GameUI& ui) {
 void buildRaceHud(sw::Scene& scene, game::GameUI& ui, const std::array<float, 3>& starTimes) {
     Kit kit(scene);
     SceneObject* canvas = scene.create("Race HUD");
-    canvas->add<sw::ui::Canvas>();
+    // The whole layout on every phone shape, 4:3 to 21:9.
+    sw::ui::CanvasSettings fit;
+    fit.shrinkToFit = true;
+    canvas->add<sw::ui::Canvas>(fit);
     // Creation order is draw order: the fade and the loading screen end up over everything.
     buildStartPanel(kit, canvas, ui);
     buildDrivingPanel(kit, canvas, ui);

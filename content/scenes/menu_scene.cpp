@@ -95,7 +95,10 @@ void buildMenuScene(sw::Scene& scene, const MenuSceneOptions& options) {
 
     MenuKit kit(scene);
     sw::SceneObject* canvas = scene.create("Menu UI");
-    canvas->add<sw::ui::Canvas>();
+    // The whole layout on every phone shape, 4:3 to 21:9.
+    sw::ui::CanvasSettings fit;
+    fit.shrinkToFit = true;
+    canvas->add<sw::ui::Canvas>(fit);
     // Creation order is draw order: the panels, then the balance, settings, notices, fade and loading.
     buildMainPanel(kit, canvas, *menu, *manager);
     buildShowroomPanel(kit, canvas, showroom, *menu, *manager, *paints, *wheels);

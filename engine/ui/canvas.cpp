@@ -29,6 +29,9 @@ float Canvas::scaleFactor(glm::vec2 screen) const {
     if (!(screen.x > 0.0f) || !(screen.y > 0.0f))
         return 1.0f;
     // Blending the two ratios in log space treats doubling and halving alike.
+    if (settings_.shrinkToFit) {
+        return std::min(screen.x / settings_.referenceResolution.x, screen.y / settings_.referenceResolution.y);
+    }
     const float w = std::log2(screen.x / settings_.referenceResolution.x);
     const float h = std::log2(screen.y / settings_.referenceResolution.y);
     return std::exp2(w + (h - w) * settings_.matchWidthOrHeight);

@@ -14,6 +14,9 @@ struct CanvasSettings {
     /// 0 scales with the screen's width, 1 with its height, between blends the two (geometrically),
     /// so that phones from 4:3 to 21:9 keep every anchored element on screen. 0 … 1.
     float matchWidthOrHeight = 0.5f;
+    /// Scale by the smaller of the width and height ratios instead, so the whole reference layout
+    /// is on every screen shape; the spare room of a wide or a tall screen goes to the margins.
+    bool shrinkToFit = false;
     int sortOrder = 0;  ///< canvases with a higher order draw over and take input before lower ones
 };
 

@@ -79,6 +79,10 @@ TEST(Launch, BadOptionsAreRefusedWithAMessage) {
         {{"--headless", "--store", store, "--frame-time", "0"}, "frame time"},
         {{"--headless", "--store", "", "--script", "/dev/null"}, "--store"},
         {{"--headless", "--store", store, "--script", dir.path().string()}, "it is a folder"},
+        {{"--headless", "--store", store, "--size", "1280"}, "the size must be WxH"},
+        {{"--headless", "--store", store, "--size", "100x100"}, "the size must be WxH"},
+        {{"--headless", "--store", store, "--size", "-1x720"}, "the size must be WxH"},
+        {{"--headless", "--store", store, "--size", "99999999x720"}, "the size must be WxH"},
     };
     for (const Case& c : cases) {
         const test::GameRun run = test::runGame(c.args);
