@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
   # headless rendering and the font
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
+  # the sanitizer build, the fuzz targets, the kill loop and the soak (scripts/sanitize.sh)
+  clang libclang-rt-14-dev python3
 )
 
 missing=()

@@ -48,6 +48,8 @@ std::optional<ScriptLine> parseLine(std::string text, int number, std::optional<
         error = ScriptError{number, "unterminated quote"};
         return std::nullopt;
     }
+    // White space of other kinds (a vertical tab, a form feed) is blank too: no command to look up.
+    if (line.words.empty()) return std::nullopt;
     return line;
 }
 

@@ -167,3 +167,18 @@ TEST(Automation, TheSameScriptGivesTheSameOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by fuzzing the parser: a line of a vertical tab and a form feed had no words, and the
+// runner looked up the first of them.
+TEST(Automation, LinesOfOtherWhiteSpaceAreBlank) {
+    test::TempDir dir;
+    for (const char* script : {"\v\f\ndump scene\n", "\f\r\ndump scene\n"}) {
+        auto run = runGame(headless(dir), script);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.lines().size(), 1u);
+    }
+}
+
+}  // namespace

@@ -108,10 +108,12 @@ TEST(MenuStartUp, StoredSettingsComeBackIntoTheControls) {
 }
 
 TEST(MenuStartUp, AStoredQualityOutsideTheLevelsTakesTheNearestOne) {
-    for (const auto& [stored, level] : {std::pair{std::numeric_limits<std::int32_t>::min(), 0}, std::pair{-3, 0},
-                                       std::pair{std::numeric_limits<std::int32_t>::max(), 3}}) {
+    const std::pair<std::int32_t, int> cases[] = {
+        {std::numeric_limits<std::int32_t>::min(), 0}, {-3, 0}, {std::numeric_limits<std::int32_t>::max(), 3}};
+    for (const auto& c : cases) {
+        const std::int32_t stored = c.first;
         MenuWorld w([stored](sw::Store& s) { s.writeInt(keys::QualitySettings, stored); });
-        EXPECT_EQ(w.world.engine().graphics().quality().levelIndex(), level) << stored;
+        EXPECT_EQ(w.world.engine().graphics().quality().levelIndex(), c.second) << stored;
     }
 }
 
