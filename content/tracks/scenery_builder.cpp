@@ -546,10 +546,10 @@ void buildScenery(sw::Scene& scene, sw::SceneObject* parent, const TrackData& tr
     }
     if (theme.trees != TrackTheme::Trees::None) {
         const float area = (hi.x - lo.x) * (hi.y - lo.y);
-        const int tries = static_cast<int>(area / 1000.0f * theme.treeDensity);
+        const int tries = static_cast<int>(area / 1000.0f * theme.treeDensity * 0.6f);
         for (int k = 0; k < tries; ++k) {
             const vec3 at{dice.range(lo.x, hi.x), 0.0f, dice.range(lo.y, hi.y)};
-            const auto near = road.nearest({at.x, at.z}, 160.0f);
+            const auto near = road.nearest({at.x, at.z}, 110.0f);
             if (near.index < 0 || near.distance < edge + kClear + 3.0f)
                 continue;
             // Thicker near the road, where they are seen; thinner toward the haze.
@@ -584,7 +584,9 @@ void buildScenery(sw::Scene& scene, sw::SceneObject* parent, const TrackData& tr
                        theme.name == "sunset" ? vec4(0.25f, 0.3f, 0.45f, 1) : vec4(0.1f, 0.28f, 0.42f, 1));
             m.setFloat("_Glossiness", 0.9f);
         });
-        o->add<sw::render::MeshRenderer>(sea, &water)->castShadows = false;
+        auto* seaRenderer = o->add<sw::render::MeshRenderer>(sea, &water);
+        seaRenderer->castShadows = false;
+        seaRenderer->receiveShadows = false;
         auto wall = sw::render::MeshFactory::box({2.0f, 1.2f, 1600.0f});
         sw::SceneObject* w = scene.create("Sea Wall", parent);
         w->transform().setLocalPosition({shore, 0.3f, extent.centre().y});

@@ -1,6 +1,8 @@
 #include "content/tracks/scenery_kit.h"
 
 #include <cmath>
+
+#include <glm/geometric.hpp>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -21,17 +23,42 @@ const Mesh& unitBox() {
     static const auto m = MeshFactory::box({1.0f, 1.0f, 1.0f});
     return *m;
 }
+// An upright cone or cylinder of radius 1 and height 1 without its bottom: scenery stands on the
+// ground, so no one sees under it, and the software renderer is spared a third of the triangles.
+std::shared_ptr<Mesh> openCone(int segments, bool pointed) {
+    auto mesh = std::make_shared<Mesh>("scenery cone");
+    const float top = pointed ? 0.0f : 1.0f;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(segments);
+        const glm::vec3 d0(std::sin(a0), 0.0f, std::cos(a0)), d1(std::sin(a1), 0.0f, std::cos(a1));
+        const glm::vec3 n0 = glm::normalize(d0 + glm::vec3(0.0f, 1.0f - top, 0.0f));
+        const glm::vec3 n1 = glm::normalize(d1 + glm::vec3(0.0f, 1.0f - top, 0.0f));
+        const auto a = mesh->addVertex({d0, n0});
+        const auto b = mesh->addVertex({d0 * top + glm::vec3(0, 1, 0), n0});
+        const auto c = mesh->addVertex({d1 * top + glm::vec3(0, 1, 0), n1});
+        const auto d = mesh->addVertex({d1, n1});
+        if (pointed) {
+            mesh->addTriangle(a, d, b);
+        } else {
+            mesh->addQuad(a, d, c, b);
+            const auto ct = mesh->addVertex({glm::vec3(0, 1, 0), {0, 1, 0}});
+            const auto t0 = mesh->addVertex({d0 + glm::vec3(0, 1, 0), {0, 1, 0}});
+            const auto t1 = mesh->addVertex({d1 + glm::vec3(0, 1, 0), {0, 1, 0}});
+            mesh->addTriangle(ct, t0, t1);
+        }
+    }
+    return mesh;
+}
+
 const Mesh& unitCone(int segments, bool pointed) {
-    static const std::shared_ptr<Mesh> cones[2][3] = {
-        {MeshFactory::cone(1.0f, 1.0f, 1.0f, 6), MeshFactory::cone(1.0f, 1.0f, 1.0f, 8),
-         MeshFactory::cone(1.0f, 1.0f, 1.0f, 16)},
-        {MeshFactory::cone(1.0f, 0.0f, 1.0f, 6), MeshFactory::cone(1.0f, 0.0f, 1.0f, 8),
-         MeshFactory::cone(1.0f, 0.0f, 1.0f, 16)}};
+    static const std::shared_ptr<Mesh> cones[2][3] = {{openCone(6, false), openCone(8, false), openCone(16, false)},
+                                                      {openCone(6, true), openCone(8, true), openCone(16, true)}};
     const int k = segments <= 6 ? 0 : (segments <= 8 ? 1 : 2);
     return *cones[pointed ? 1 : 0][k];
 }
 const Mesh& unitBall() {
-    static const auto m = MeshFactory::sphere(1.0f, 5, 8);
+    static const auto m = MeshFactory::sphere(1.0f, 4, 7);
     return *m;
 }
 const Mesh& unitFlat() {
@@ -108,6 +135,8 @@ void SceneryKit::addTo(sw::Scene& scene, sw::SceneObject* parent, sw::render::Ma
         }
         auto* r = o->add<sw::render::MeshRenderer>(mesh, batch == Batch::Glow ? &glow : &lit);
         r->castShadows = false;
+        // Nor does it look the sun's shadows up: per pixel that is most of a lit surface's cost.
+        r->receiveShadows = false;
     }
 }
 
