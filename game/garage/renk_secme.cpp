@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/null_safe.h"
 #include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
@@ -13,13 +14,10 @@
 namespace game {
 namespace {
 
+using sw::ui::show;
+
 bool isPaintIndex(std::int32_t index) {
     return index >= 0 && index < RenkSecme::kPaints;
-}
-
-void show(sw::SceneObject* object, bool visible) {
-    if (object != nullptr)
-        object->setActive(visible);
 }
 
 }  // namespace

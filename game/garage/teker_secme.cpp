@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/null_safe.h"
 #include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
@@ -11,15 +12,12 @@
 namespace game {
 namespace {
 
+using sw::ui::show;
+
 constexpr const char* kWheelLetters[TekerSecme::kWheels] = {"A", "B", "C", "D"};
 
 bool isSetIndex(std::int32_t index) {
     return index >= 0 && index < TekerSecme::kSets;
-}
-
-void show(sw::SceneObject* object, bool visible) {
-    if (object != nullptr)
-        object->setActive(visible);
 }
 
 }  // namespace

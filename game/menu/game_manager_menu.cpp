@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/null_safe.h"
 #include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
@@ -13,16 +14,10 @@
 namespace game {
 namespace {
 
-constexpr const char* kOwnedMark = "\u2713";  ///< "✓"
+using sw::ui::setText;
+using sw::ui::setInteractable;
 
-void setInteractable(sw::ui::Button* button, bool interactable) {
-    if (button != nullptr)
-        button->setInteractable(interactable);
-}
-void setText(sw::ui::Text* text, std::string value) {
-    if (text != nullptr)
-        text->setText(std::move(value));
-}
+constexpr const char* kOwnedMark = "\u2713";  ///< "✓"
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/null_safe.h"
 #include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
@@ -16,10 +17,7 @@
 namespace game {
 namespace {
 
-void show(sw::SceneObject* object, bool visible) {
-    if (object != nullptr)
-        object->setActive(visible);
-}
+using sw::ui::show;
 
 void showControl(sw::Behaviour* control, bool visible) {
     if (control != nullptr)

@@ -1,0 +1,77 @@
+// GameUI: the countdown before the start, then the race clock and its warnings.
+#include "game/race/game_ui.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/scalar.h"
+#include "engine/runtime/engine.h"
+#include "engine/store/store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/race/ai_vehicle.h"
+#include "game/race/game_ui_look.h"
+#include "game/state/pref_keys.h"
+
+namespace game {
+
+using namespace game_ui_look;
+
+void GameUI::countdown(float dt) {
+    sw::ui::Text* label = panels.gameStart.startTimeUI;
+    if (gameStarted && startTimer == 0.0f) {
+        show(objectOf(label), false);
+        return;
+    }
+    startTimer = runDown(startTimer, dt);
+    if (startTimer != 0.0f || gameStarted) {
+        if (label != nullptr) {
+            label->setFontSize(static_cast<int>(
+                sw::math::lerp(static_cast<float>(label->fontSize()), 1.0f, settings_.countdownShrink * dt)));
+        }
+        return;
+    }
+
+    // A step has ended before the start: the next number, or "START".
+    startTimer = settings_.countdownStep;
+    sw::audio::AudioSource* voice =
+        label != nullptr ? label->object().get<sw::audio::AudioSource>() : nullptr;
+    if (label != nullptr)
+        label->setFontSize(settings_.countdownFontSize);
+    if (startCont > 0) {
+        if (voice != nullptr) {
+            voice->setClip(sounds.countDown);
+            voice->play();
+        }
+        setText(label, std::to_string(startCont));
+    } else if (startCont == 0) {
+        gameStarted = true;
+        if (voice != nullptr) {
+            voice->setClip(sounds.countStart);
+            voice->play();
+        }
+        setText(label, "START");
+    }
+    startCont -= 1;
+}
+
+void GameUI::showRaceState(float dt) {
+    Panels::GamePlay& play = panels.gamePlay;
+    if (carPenalty) {
+        penaltyTime += dt;
+        setColor(play.penaltyText, kRed);
+    } else {
+        setColor(play.penaltyText, kWhite);
+    }
+    show(objectOf(play.wrongWay), carWrongWay);
+    setColor(play.brakeWarning, carBrakeWarning ? kWhite : kDimmed);
+
+    // In free drive the driver is disabled, so its clock shows 0.
+    const AIVehicle* driver = currentDriver();
+    setText(play.currentTime, "Time: " + FormatSeconds(driver != nullptr ? driver->playerCurrentTime : 0.0f));
+    setText(play.bestTime,
+            "Best: " + FormatSeconds(engine().store().readFloat(keys::bestTime(raceSceneNumber()))));
+    setText(play.penaltyText, "Penalty: " + FormatSeconds(penaltyTime));
+    setText(play.driftCoins, "Drift Coins: " + std::to_string(totalDriftCoins));
+}
+
+}  // namespace game
