@@ -32,7 +32,8 @@ void buildAdvert(MenuKit& kit, SceneObject* canvas, game::MainMenu& menu) {
     SceneObject* screen = kit.layer("Advert Screen", canvas);
     kit.backdrop("Advert Shade", screen, {0.02f, 0.02f, 0.03f, 0.96f});
     SceneObject* card =
-        &kit.card("Advert Card", screen, kCentre, {}, {1100.0f, 620.0f}, {0.1f, 0.32f, 0.55f, 1.0f})->object();
+        &kit.card("Advert Card", screen, kCentre, {}, {1100.0f, 620.0f}, {0.1f, 0.32f, 0.55f, 1.0f})
+             ->object();
     kit.text("Advert Tag", card, kTopLeft, {30.0f, -20.0f}, {200.0f, 50.0f}, "ADVERT", 30)->setColor(kDim);
     kit.text("Advert Title", card, kTop, {0.0f, -110.0f}, {1000.0f, 130.0f}, "SIDEWAYS PRO LEAGUE", 80,
              Text::Alignment::Center);

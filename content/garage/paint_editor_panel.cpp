@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/paint-editor/runtime_edit.h"
+#include "game/pickups/run_button.h"
 
 namespace content {
 
@@ -68,8 +69,8 @@ class Page {
         return t;
     }
 
-    sw::ui::Dropdown* dropdown(const std::string& name, const std::string& label, std::vector<std::string> options,
-                               const char* handler, ObjectHandler call) {
+    sw::ui::Dropdown* dropdown(const std::string& name, const std::string& label,
+                               std::vector<std::string> options, const char* handler, ObjectHandler call) {
         SceneObject* o = kit_.node(name, root_, kTopLeft, {300.0f, y_ + 4.0f}, {360.0f, 64.0f});
         // The caption rides on the drop-down, so the read-back hides both together.
         kit_.text(name + " Label", o, kLeft, {-270.0f, 0.0f}, {260.0f, 50.0f}, label, 30)->setColor(kDim);
@@ -86,14 +87,16 @@ class Page {
     }
 
     /// A caption and eight swatches, each handing itself to the colour setter. Returns the row.
-    SceneObject* colours(const std::string& name, const std::string& label, const char* handler, ObjectHandler call) {
+    SceneObject* colours(const std::string& name, const std::string& label, const char* handler,
+                         ObjectHandler call) {
         SceneObject* row = kit_.node(name, root_, kTopLeft, {0.0f, y_}, {kPanelWidth, kRow});
         kit_.text(name + " Label", row, kLeft, {30.0f, 0.0f}, {250.0f, 50.0f}, label, 30)->setColor(kDim);
         game::RuntimeEdit* edit = &edit_;
         for (std::size_t k = 0; k < kSwatches.size(); ++k) {
             const std::string swatchName = name + " " + std::to_string(k + 1);
-            sw::ui::Button* b = kit_.button(swatchName, row, kLeft, {270.0f + static_cast<float>(k) * 52.0f, 0.0f},
-                                            {44.0f, 44.0f}, "", kSwatches[k], 30, "circle");
+            sw::ui::Button* b =
+                kit_.button(swatchName, row, kLeft, {270.0f + static_cast<float>(k) * 52.0f, 0.0f},
+                            {44.0f, 44.0f}, "", kSwatches[k], 30, "circle");
             SceneObject* swatch = &b->object();
             b->bind(handler, std::to_string(k + 1), [edit, call, swatch] { (edit->*call)(swatch); });
         }
@@ -116,9 +119,10 @@ void buildBasePage(Page& p, game::RuntimeEdit& e) {
     using E = game::RuntimeEdit;
     e._Metallic = p.slider("Metallic", "METALLIC", 0.0f, 1.0f, "set_Metallic", &E::set_Metallic);
     e._Glossiness = p.slider("Glossiness", "GLOSS", 0.0f, 1.0f, "set_Glossiness", &E::set_Glossiness);
-    e._FresnelScale = p.slider("Fresnel Scale", "FRESNEL", 0.0f, 1.0f, "set_FresnelScale", &E::set_FresnelScale);
-    e._FresnelPaintExponent = p.slider("Fresnel Exponent", "FRESNEL EXP", 0.5f, 8.0f, "set_FresnelPaintExponent",
-                                       &E::set_FresnelPaintExponent);
+    e._FresnelScale =
+        p.slider("Fresnel Scale", "FRESNEL", 0.0f, 1.0f, "set_FresnelScale", &E::set_FresnelScale);
+    e._FresnelPaintExponent = p.slider("Fresnel Exponent", "FRESNEL EXP", 0.5f, 8.0f,
+                                       "set_FresnelPaintExponent", &E::set_FresnelPaintExponent);
     p.colours("Base Colour", "BASE", "set_Color", &E::set_Color);
     p.colours("Secondary Colour", "SECONDARY", "set_SecondaryPaint", &E::set_SecondaryPaint);
     p.colours("Emission Colour", "GLOW", "set_EmissionColor", &E::set_EmissionColor);
@@ -127,14 +131,17 @@ void buildBasePage(Page& p, game::RuntimeEdit& e) {
 void buildFlakesPage(Page& p, game::RuntimeEdit& e) {
     using E = game::RuntimeEdit;
     e._FlakesEnabled = p.toggle("Flakes Enabled", "FLAKES", "set_FlakesEnabled", &E::set_FlakesEnabled);
-    e._FlakesColorOverride =
-        p.toggle("Flakes Colour Override", "OWN COLOUR", "set_FlakesColorOverride", &E::set_FlakesColorOverride);
-    e._FlakesQuantity = p.slider("Flakes Quantity", "QUANTITY", 0.0f, 1.0f, "set_FlakesQuantity", &E::set_FlakesQuantity);
-    e._FlakesMetallic = p.slider("Flakes Metallic", "METALLIC", 0.0f, 1.0f, "set_FlakesMetallic", &E::set_FlakesMetallic);
-    e._FlakesSmoothness =
-        p.slider("Flakes Smoothness", "SMOOTHNESS", 0.0f, 1.0f, "set_FlakesSmoothness", &E::set_FlakesSmoothness);
+    e._FlakesColorOverride = p.toggle("Flakes Colour Override", "OWN COLOUR", "set_FlakesColorOverride",
+                                      &E::set_FlakesColorOverride);
+    e._FlakesQuantity =
+        p.slider("Flakes Quantity", "QUANTITY", 0.0f, 1.0f, "set_FlakesQuantity", &E::set_FlakesQuantity);
+    e._FlakesMetallic =
+        p.slider("Flakes Metallic", "METALLIC", 0.0f, 1.0f, "set_FlakesMetallic", &E::set_FlakesMetallic);
+    e._FlakesSmoothness = p.slider("Flakes Smoothness", "SMOOTHNESS", 0.0f, 1.0f, "set_FlakesSmoothness",
+                                   &E::set_FlakesSmoothness);
     e._FlakesSize = p.slider("Flakes Size", "SIZE", 0.05f, 1.0f, "set_FlakesSize", &E::set_FlakesSize);
-    e._FlakesDistance = p.slider("Flakes Distance", "DISTANCE", 1.0f, 20.0f, "set_FlakesDistance", &E::set_FlakesDistance);
+    e._FlakesDistance =
+        p.slider("Flakes Distance", "DISTANCE", 1.0f, 20.0f, "set_FlakesDistance", &E::set_FlakesDistance);
 }
 
 void buildDecalsPage(Page& p, game::RuntimeEdit& e) {
@@ -151,28 +158,33 @@ void buildDecalsPage(Page& p, game::RuntimeEdit& e) {
 
 void buildReflectionPage(Page& p, game::RuntimeEdit& e) {
     using E = game::RuntimeEdit;
-    e._ClearCoatEnabled = p.toggle("Clear Coat Enabled", "CLEAR COAT", "set_ClearCoatEnabled", &E::set_ClearCoatEnabled);
-    e._ReflectionColorOverride = p.toggle("Reflection Colour Override", "OWN COLOUR", "set_ReflectionColorOverride",
-                                          &E::set_ReflectionColorOverride);
+    e._ClearCoatEnabled =
+        p.toggle("Clear Coat Enabled", "CLEAR COAT", "set_ClearCoatEnabled", &E::set_ClearCoatEnabled);
+    e._ReflectionColorOverride = p.toggle("Reflection Colour Override", "OWN COLOUR",
+                                          "set_ReflectionColorOverride", &E::set_ReflectionColorOverride);
     e._ReflectionColorOver = p.dropdown("Reflection Layering", "LAYERING", {"Over Flakes", "Under Flakes"},
                                         "set_ReflectionColorOver", &E::set_ReflectionColorOver);
-    e._ReflectionIntensity =
-        p.slider("Reflection Intensity", "INTENSITY", 0.0f, 1.0f, "set_ReflectionIntensity", &E::set_ReflectionIntensity);
-    e._ReflectionStrength =
-        p.slider("Reflection Strength", "STRENGTH", 0.0f, 1.0f, "set_ReflectionStrength", &E::set_ReflectionStrength);
-    e._ReflectionPower = p.slider("Reflection Power", "POWER", 0.5f, 16.0f, "set_ReflectionPower", &E::set_ReflectionPower);
-    e._ReflectionBlur = p.slider("Reflection Blur", "BLUR", 0.0f, 1.0f, "set_ReflectionBlur", &E::set_ReflectionBlur);
-    e._ClearCoatSmoothness =
-        p.slider("Clear Coat Smoothness", "COAT GLOSS", 0.0f, 1.0f, "set_ClearCoatSmoothness", &E::set_ClearCoatSmoothness);
-    e._ClearCoatNormalScale = p.slider("Clear Coat Normal Scale", "COAT RIPPLE", 0.0f, 1.0f, "set_ClearCoatNormalScale",
-                                       &E::set_ClearCoatNormalScale);
-    e._ReflectionColor = p.colours("Reflection Colour", "REFLECTION", "set_ReflectionColor", &E::set_ReflectionColor);
+    e._ReflectionIntensity = p.slider("Reflection Intensity", "INTENSITY", 0.0f, 1.0f,
+                                      "set_ReflectionIntensity", &E::set_ReflectionIntensity);
+    e._ReflectionStrength = p.slider("Reflection Strength", "STRENGTH", 0.0f, 1.0f, "set_ReflectionStrength",
+                                     &E::set_ReflectionStrength);
+    e._ReflectionPower =
+        p.slider("Reflection Power", "POWER", 0.5f, 16.0f, "set_ReflectionPower", &E::set_ReflectionPower);
+    e._ReflectionBlur =
+        p.slider("Reflection Blur", "BLUR", 0.0f, 1.0f, "set_ReflectionBlur", &E::set_ReflectionBlur);
+    e._ClearCoatSmoothness = p.slider("Clear Coat Smoothness", "COAT GLOSS", 0.0f, 1.0f,
+                                      "set_ClearCoatSmoothness", &E::set_ClearCoatSmoothness);
+    e._ClearCoatNormalScale = p.slider("Clear Coat Normal Scale", "COAT RIPPLE", 0.0f, 1.0f,
+                                       "set_ClearCoatNormalScale", &E::set_ClearCoatNormalScale);
+    e._ReflectionColor =
+        p.colours("Reflection Colour", "REFLECTION", "set_ReflectionColor", &E::set_ReflectionColor);
 }
 
 }  // namespace
 
 void buildPaintEditorPanel(MenuKit& kit, SceneObject* canvas, game::RuntimeEdit& edit) {
-    SceneObject* panel = &kit.card("Paint Editor", canvas, kTopLeft, {20.0f, -20.0f}, {kPanelWidth, 1040.0f})->object();
+    SceneObject* panel =
+        &kit.card("Paint Editor", canvas, kTopLeft, {20.0f, -20.0f}, {kPanelWidth, 1040.0f})->object();
     edit.Canvas = panel;
 
     struct Tab {
@@ -193,7 +205,8 @@ void buildPaintEditorPanel(MenuKit& kit, SceneObject* canvas, game::RuntimeEdit&
     for (const Tab& tab : tabs) {
         game::RuntimeEdit* e = &edit;
         Handler call = tab.call;
-        kit.button(std::string(tab.name) + " Tab", panel, kTopLeft, {x, -24.0f}, {155.0f, 80.0f}, tab.label, kButton, 30)
+        kit.button(std::string(tab.name) + " Tab", panel, kTopLeft, {x, -24.0f}, {155.0f, 80.0f}, tab.label,
+                   kButton, 30)
             ->bind(tab.handler, [e, call] { (e->*call)(); });
         x += 165.0f;
         SceneObject* page = kit.layer(std::string(tab.name) + " Page", panel);
@@ -206,8 +219,10 @@ void buildPaintEditorPanel(MenuKit& kit, SceneObject* canvas, game::RuntimeEdit&
 
     // Outside the panel, so that it can bring the panel back.
     game::RuntimeEdit* e = &edit;
-    kit.button("Editor Toggle", canvas, kTopRight, {-40.0f, -40.0f}, {300.0f, 100.0f}, "EDITOR", kAccentDark, 40)
-        ->bind("set_Settings", [e] { e->set_Settings(); });
+    sw::ui::Button* toggle = kit.button("Editor Toggle", canvas, kTopRight, {-40.0f, -40.0f},
+                                        {300.0f, 100.0f}, "EDITOR", kAccentDark, 40);
+    toggle->bind("set_Settings", [e] { e->set_Settings(); });
+    toggle->object().add<game::RunButton>()->keyPress = sw::Key::Tab;
 }
 
 }  // namespace content

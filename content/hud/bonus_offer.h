@@ -9,8 +9,9 @@ class SceneObject;
 namespace content {
 
 // Puts the bonus offer up over the results, and holds the game while it shows, when the player
-// finishes the race in which the last of the ten money pickups was collected. The offer's own buttons (take or pass) let the game
-// run on and close it. A save that had every pickup already when the scene began is offered nothing.
+// finishes the race in which the last of the ten money pickups was collected. The offer's own buttons (take
+// or pass) let the game run on and close it. A save that had every pickup already when the scene began is
+// offered nothing.
 class BonusOffer : public sw::Behaviour {
   public:
     sw::SceneObject* panel = nullptr;

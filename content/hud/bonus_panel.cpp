@@ -26,12 +26,15 @@ void buildBonusPanel(sw::Scene& scene) {
     sw::SceneObject* panel = kit.layer("Bonus Offer", canvas);
     kit.backdrop("Bonus Shade", panel, kShade);
     sw::SceneObject* card =
-        &kit.card("Bonus Card", panel, kCentre, {}, {1000.0f, 560.0f}, {0.07f, 0.08f, 0.11f, 0.97f})->object();
-    kit.text("Bonus Title", card, kTop, {0.0f, -40.0f}, {900.0f, 110.0f}, "BONUS OFFER", 80, Text::Alignment::Center)
+        &kit.card("Bonus Card", panel, kCentre, {}, {1000.0f, 560.0f}, {0.07f, 0.08f, 0.11f, 0.97f})
+             ->object();
+    kit.text("Bonus Title", card, kTop, {0.0f, -40.0f}, {900.0f, 110.0f}, "BONUS OFFER", 80,
+             Text::Alignment::Center)
         ->setColor(kAccent);
-    kit.text("Bonus About", card, kTop, {0.0f, -170.0f}, {900.0f, 150.0f},
-             "Every coin bag found!\nA bonus of " + std::to_string(game::parabuldun::kBonus) + " coins is yours", 44,
-             Text::Alignment::Center);
+    kit.text(
+        "Bonus About", card, kTop, {0.0f, -170.0f}, {900.0f, 150.0f},
+        "Every coin bag found!\nA bonus of " + std::to_string(game::parabuldun::kBonus) + " coins is yours",
+        44, Text::Alignment::Center);
 
     // The timer lives beside the panel, not in it: a hidden object gets no call-outs.
     sw::SceneObject* keeper = scene.create("Bonus");

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/pickups/nitroac.h"
+#include "game/pickups/run_button.h"
 #include "game/pickups/slowmotionn.h"
 #include "game/race/game_ui.h"
 
@@ -26,6 +27,7 @@ void buildPowerUpControls(sw::Scene& scene, game::GameUI& ui) {
     auto* slowMotion = controls->add<game::slowmotionn>();
     slowMotion->slowmotionpaneli = &slow->object();
     slow->bind("slowmotion", [slowMotion] { slowMotion->slowmotion(); });
+    slow->object().add<game::RunButton>()->keyPress = sw::Key::M;  // M on a keyboard
 
     // Above the brake, beside the handbrake: a thumb reaches it without leaving the pedals.
     sw::ui::Button* nitro = kit.button("Nitro", driving, kBottomRight, {-280.0f, 290.0f}, {200.0f, 130.0f},

@@ -23,6 +23,7 @@
 #include "game/cameras/my_camera.h"
 #include "game/garage/araba_renk_giydir.h"
 #include "game/paint-editor/runtime_edit.h"
+#include "game/pickups/run_button.h"
 #include "game/state/pref_keys.h"
 #include "vehicle/vehicle_presets.h"
 
@@ -59,7 +60,8 @@ void buildSet(sw::Scene& scene) {
         m.setFloat("_Metallic", 0.5f);
         m.setFloat("_Glossiness", 0.6f);
     });
-    scene.create("Stand")->add<MeshRenderer>(MeshFactory::cone(kStandRadius, kStandRadius, kStandHeight, 64), &stand);
+    scene.create("Stand")->add<MeshRenderer>(MeshFactory::cone(kStandRadius, kStandRadius, kStandHeight, 64),
+                                             &stand);
 
     // Lamp posts round the stand: when one comes between the camera and the car it fades away.
     auto& post = lib.obtain("Studio Lamp Post", "Standard", [](sw::render::Material& m) {
@@ -105,7 +107,8 @@ sw::SceneObject* buildCar(sw::Scene& scene) {
     auto* paint = car->add<game::ArabaRenkGiydir>();
     paint->Mat = garagePaints(scene.engine().materials());
     paint->PaintObject = model.body;
-    car->add<sw::Collider>(sw::Collider::Box{s.body.size})->center = {0.0f, s.body.size.y * 0.5f + 0.3f, 0.0f};
+    car->add<sw::Collider>(sw::Collider::Box{s.body.size})->center = {0.0f, s.body.size.y * 0.5f + 0.3f,
+                                                                      0.0f};
     return model.body;
 }
 
@@ -136,8 +139,10 @@ void buildStudio(sw::Scene& scene) {
     canvas->add<sw::ui::Canvas>();
     buildPaintEditorPanel(kit, canvas, *edit);
     sw::Engine* engine = &scene.engine();
-    kit.button("Studio Back", canvas, menu_style::kBottomRight, {-40.0f, 40.0f}, {300.0f, 100.0f}, "BACK")
-        ->bind("BackToGarage", [engine] { engine->scenes().load(0); });
+    sw::ui::Button* back = kit.button("Studio Back", canvas, menu_style::kBottomRight, {-40.0f, 40.0f},
+                                      {300.0f, 100.0f}, "BACK");
+    back->bind("BackToGarage", [engine] { engine->scenes().load(0); });
+    back->object().add<game::RunButton>()->keyPress = sw::Key::Escape;
 }
 
 }  // namespace

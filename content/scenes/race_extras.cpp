@@ -49,9 +49,11 @@ void buildRaceExtras(sw::Scene& scene, const TrackData& data, const BuiltTrack& 
     if (ui != nullptr)
         buildPowerUpControls(scene, *ui);
     // The race controller's coin notice serves the pickups too; it carries the timer that hides it.
-    if (ui != nullptr && ui->kazandinParaA != nullptr && ui->kazandinParaA->get<game::NoticeTimer>() == nullptr)
+    if (ui != nullptr && ui->kazandinParaA != nullptr &&
+        ui->kazandinParaA->get<game::NoticeTimer>() == nullptr)
         ui->kazandinParaA->add<game::NoticeTimer>();
-    placePickups(scene, data, ui != nullptr ? ui->kazandinParaA : nullptr, ui != nullptr ? ui->kazandinPara : nullptr);
+    placePickups(scene, data, ui != nullptr ? ui->kazandinParaA : nullptr,
+                 ui != nullptr ? ui->kazandinPara : nullptr);
     buildBonusPanel(scene);
 }
 

@@ -19,12 +19,12 @@
 namespace content {
 namespace {
 
-constexpr int kSubdivision = 4;          ///< centre-line points per node gap, as the road is built
-constexpr float kSideShare = 0.12f;      ///< of the road's width, off the centre line
-constexpr float kHeight = 1.0f;          ///< m above the road
-constexpr float kTriggerSize = 3.6f;     ///< m, each side of the trigger cube
-constexpr float kCoinRadius = 0.75f;     ///< m
-constexpr int kIgnoreRaycastLayer = 2;   ///< cameras and wheels look through the pickups
+constexpr int kSubdivision = 4;         ///< centre-line points per node gap, as the road is built
+constexpr float kSideShare = 0.12f;     ///< of the road's width, off the centre line
+constexpr float kHeight = 1.0f;         ///< m above the road
+constexpr float kTriggerSize = 3.6f;    ///< m, each side of the trigger cube
+constexpr float kCoinRadius = 0.75f;    ///< m
+constexpr int kIgnoreRaycastLayer = 2;  ///< cameras and wheels look through the pickups
 
 }  // namespace
 
@@ -53,7 +53,8 @@ std::vector<PickupSpot> pickupSpots(const TrackData& track) {
     for (int k = 0; k < game::paraver::kPickups; ++k) {
         const float at = total * (static_cast<float>(k) + 0.5f) / static_cast<float>(game::paraver::kPickups);
         const auto upper = std::upper_bound(along.begin(), along.end(), at);
-        const std::size_t j = std::clamp<std::size_t>(static_cast<std::size_t>(upper - along.begin()), 1, path.size() - 1);
+        const std::size_t j =
+            std::clamp<std::size_t>(static_cast<std::size_t>(upper - along.begin()), 1, path.size() - 1);
         const float gap = along[j] - along[j - 1];
         const float t = gap > 0.0f ? (at - along[j - 1]) / gap : 0.0f;
         const glm::vec3 centre = path[j - 1] + (path[j] - path[j - 1]) * t;
@@ -67,7 +68,8 @@ std::vector<PickupSpot> pickupSpots(const TrackData& track) {
     return spots;
 }
 
-void placePickups(sw::Scene& scene, const TrackData& track, sw::SceneObject* notice, sw::ui::Text* noticeText) {
+void placePickups(sw::Scene& scene, const TrackData& track, sw::SceneObject* notice,
+                  sw::ui::Text* noticeText) {
     const std::vector<PickupSpot> spots = pickupSpots(track);
     auto& gold = scene.engine().materials().obtain("Money Pickup", "Standard", [](sw::render::Material& m) {
         m.setColor("_Color", {1.0f, 0.78f, 0.12f, 1.0f});

@@ -28,6 +28,7 @@ std::vector<PickupSpot> pickupSpots(const TrackData& track);
 
 /// Builds "para1" … "para10" at those spots: a coin to see, a trigger volume and the pickup's
 /// behaviour, which shows `notice` with `noticeText` after a pickup.
-void placePickups(sw::Scene& scene, const TrackData& track, sw::SceneObject* notice, sw::ui::Text* noticeText);
+void placePickups(sw::Scene& scene, const TrackData& track, sw::SceneObject* notice,
+                  sw::ui::Text* noticeText);
 
 }  // namespace content

@@ -54,8 +54,8 @@ void CamRotation::prepare(sw::SceneObject& camera) {
         RoationMinMax.x = unsignedAngle({1.0f, 0.0f, 0.0f}, t.right());
         RoationMinMax.y = unsignedAngle({0.0f, 1.0f, 0.0f}, t.up());
     }
-    position = targetObject->transform().position() -
-               (sw::math::forward(rotation) * currentDistance + targetOffset);
+    position =
+        targetObject->transform().position() - (sw::math::forward(rotation) * currentDistance + targetOffset);
 }
 
 void CamRotation::Move(sw::SceneObject& camera) {
@@ -82,7 +82,8 @@ void CamRotation::rotatearound(sw::SceneObject& camera) {
         // The fly-to phase: the angles as they are, no input, no idle time.
     } else if (GetInput && pointerFree && input.mouseButton(2) && input.key(sw::Key::LeftAlt) &&
                input.key(sw::Key::LeftCtrl)) {
-        desiredDistance += std::abs(desiredDistance) * (mouseY * -kStep * static_cast<float>(zoomSpeed) * 0.125f);
+        desiredDistance +=
+            std::abs(desiredDistance) * (mouseY * -kStep * static_cast<float>(zoomSpeed) * 0.125f);
         turnTowardOrbit = false;
     } else if (GetInput && pointerFree && input.mouseButton(0)) {
         RoationMinMax.x += mouseX * sensivety.x * kStep;
@@ -113,7 +114,8 @@ void CamRotation::rotatearound(sw::SceneObject& camera) {
 
     // Zoom, proportional to the distance wanted; the shown distance follows.
     if (GetInput && pointerFree)
-        desiredDistance += input.axis("Mouse ScrollWheel") * -kStep * static_cast<float>(zoomSpeed) * std::abs(desiredDistance);
+        desiredDistance += input.axis("Mouse ScrollWheel") * -kStep * static_cast<float>(zoomSpeed) *
+                           std::abs(desiredDistance);
     desiredDistance = std::clamp(desiredDistance, DistanceMinMax.x, DistanceMinMax.y);
     currentDistance = sw::math::lerp(currentDistance, desiredDistance, zoomDampening * kStep);
 

@@ -21,10 +21,10 @@ namespace game {
 // per orbit step, whatever slot the step runs in.
 class CamRotation {
   public:
-    bool Enable = true;    ///< orbiting on; when off, the camera is left where it is
-    bool GetInput = true;  ///< drag, zoom and scroll accepted
+    bool Enable = true;      ///< orbiting on; when off, the camera is left where it is
+    bool GetInput = true;    ///< drag, zoom and scroll accepted
     float Optimizer = 0.5f;  ///< m per axis: the fly-to phase ends this close to the orbit position
-    bool Arrange = true;   ///< fly-to phase
+    bool Arrange = true;     ///< fly-to phase
     bool idleRotation = true;
     bool useCurrentLoc = true;  ///< the first orbit angles come from the camera's placement
     everyFrameOptions Frame = everyFrameOptions::EveryPhysicsStep;

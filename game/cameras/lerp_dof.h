@@ -13,9 +13,9 @@ namespace game {
 // and disables itself.
 class lerpDOF : public sw::Behaviour {
   public:
-    float startFL = 0.0f;  ///< m, the other end; 0: the effect's focal length at wake-up
-    float lerpTo = 8.0f;   ///< m, the focal length approached
-    float damping = 0.25f;   ///< fraction of the gap per second of smoothed frame time
+    float startFL = 0.0f;     ///< m, the other end; 0: the effect's focal length at wake-up
+    float lerpTo = 8.0f;      ///< m, the focal length approached
+    float damping = 0.25f;    ///< fraction of the gap per second of smoothed frame time
     float Optimizer = 0.25f;  ///< m, arrival tolerance around lerpTo
     bool PingPong = true;
 

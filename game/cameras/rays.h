@@ -21,12 +21,12 @@ class CamRotation;
 // orbit's new target, and the ray of the obstacle probe.
 class Rays {
   public:
-    sw::render::Camera::Ray ray;  ///< the latest pick ray
+    sw::render::Camera::Ray ray;                  ///< the latest pick ray
     std::optional<sw::PhysicsWorld::RayHit> hit;  ///< the latest hit of a pick or probe
-    std::int32_t layer = 8;     ///< layer a pickable object is on; 0: any, when a tag is set
-    std::string Tag = "Player";  ///< tag a pickable object bears; "": any, when a layer is set
+    std::int32_t layer = 8;             ///< layer a pickable object is on; 0: any, when a tag is set
+    std::string Tag = "Player";         ///< tag a pickable object bears; "": any, when a layer is set
     sw::SceneObject* hitted = nullptr;  ///< what the latest pick, or probe that hit, met
-    float refreshrate = 1.0f;  ///< s between obstacle probes
+    float refreshrate = 1.0f;           ///< s between obstacle probes
     everyFrameOptions Frame = everyFrameOptions::EveryPhysicsStep;  ///< slot of the picker
 
     /// A ray of unlimited length against the default ray-cast layers. On a hit, `hitted` is what

@@ -40,7 +40,8 @@ void waypoint::CheckOnScreen() {
     rect.setAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
     rect.setPivot({0.5f, 0.5f});
     const sw::ui::Canvas* canvas = iconImg->canvas();
-    const float scale = canvas != nullptr ? canvas->scaleFactor(glm::vec2(engine().graphics().screenSize())) : 1.0f;
+    const float scale =
+        canvas != nullptr ? canvas->scaleFactor(glm::vec2(engine().graphics().screenSize())) : 1.0f;
     rect.setAnchoredPosition(glm::vec2(screen) / scale);
 }
 

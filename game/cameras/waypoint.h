@@ -18,9 +18,9 @@ namespace game {
 // hides while it is level with or behind it. Without a target it leaves itself as it is.
 class waypoint : public sw::Behaviour {
   public:
-    sw::ui::Image* iconImg = nullptr;      ///< the image on the marker's own object
+    sw::ui::Image* iconImg = nullptr;  ///< the image on the marker's own object
     sw::SceneObject* target = nullptr;
-    sw::render::Camera* cam = nullptr;     ///< the camera whose screen the marker lives on
+    sw::render::Camera* cam = nullptr;  ///< the camera whose screen the marker lives on
 
     [[nodiscard]] const char* typeName() const override { return "waypoint"; }
     void describe(sw::Fields& fields) const override;

@@ -115,21 +115,51 @@ void RuntimeEdit::setFloat(std::string_view param, const sw::ui::Slider* slider)
         Mat->setFloat(param, slider->value());
 }
 
-void RuntimeEdit::set_Metallic() { setFloat("_Metallic", _Metallic); }
-void RuntimeEdit::set_Glossiness() { setFloat("_Glossiness", _Glossiness); }
-void RuntimeEdit::set_FresnelScale() { setFloat("_FresnelScale", _FresnelScale); }
-void RuntimeEdit::set_FresnelPaintExponent() { setFloat("_FresnelPaintExponent", _FresnelPaintExponent); }
-void RuntimeEdit::set_FlakesQuantity() { setFloat("_FlakesQuantity", _FlakesQuantity); }
-void RuntimeEdit::set_FlakesMetallic() { setFloat("_FlakesMetallic", _FlakesMetallic); }
-void RuntimeEdit::set_FlakesSmoothness() { setFloat("_FlakesSmoothness", _FlakesSmoothness); }
-void RuntimeEdit::set_FlakesSize() { setFloat("_FlakesSize", _FlakesSize); }
-void RuntimeEdit::set_FlakesDistance() { setFloat("_FlakesDistance", _FlakesDistance); }
-void RuntimeEdit::set_ReflectionIntensity() { setFloat("_ReflectionIntensity", _ReflectionIntensity); }
-void RuntimeEdit::set_ReflectionStrength() { setFloat("_ReflectionStrength", _ReflectionStrength); }
-void RuntimeEdit::set_ReflectionPower() { setFloat("_ReflectionExponent", _ReflectionPower); }
-void RuntimeEdit::set_ReflectionBlur() { setFloat("_ReflectionBlur", _ReflectionBlur); }
-void RuntimeEdit::set_ClearCoatSmoothness() { setFloat("_ClearCoatSmoothness", _ClearCoatSmoothness); }
-void RuntimeEdit::set_ClearCoatNormalScale() { setFloat("_ClearCoatNormalScale", _ClearCoatNormalScale); }
+void RuntimeEdit::set_Metallic() {
+    setFloat("_Metallic", _Metallic);
+}
+void RuntimeEdit::set_Glossiness() {
+    setFloat("_Glossiness", _Glossiness);
+}
+void RuntimeEdit::set_FresnelScale() {
+    setFloat("_FresnelScale", _FresnelScale);
+}
+void RuntimeEdit::set_FresnelPaintExponent() {
+    setFloat("_FresnelPaintExponent", _FresnelPaintExponent);
+}
+void RuntimeEdit::set_FlakesQuantity() {
+    setFloat("_FlakesQuantity", _FlakesQuantity);
+}
+void RuntimeEdit::set_FlakesMetallic() {
+    setFloat("_FlakesMetallic", _FlakesMetallic);
+}
+void RuntimeEdit::set_FlakesSmoothness() {
+    setFloat("_FlakesSmoothness", _FlakesSmoothness);
+}
+void RuntimeEdit::set_FlakesSize() {
+    setFloat("_FlakesSize", _FlakesSize);
+}
+void RuntimeEdit::set_FlakesDistance() {
+    setFloat("_FlakesDistance", _FlakesDistance);
+}
+void RuntimeEdit::set_ReflectionIntensity() {
+    setFloat("_ReflectionIntensity", _ReflectionIntensity);
+}
+void RuntimeEdit::set_ReflectionStrength() {
+    setFloat("_ReflectionStrength", _ReflectionStrength);
+}
+void RuntimeEdit::set_ReflectionPower() {
+    setFloat("_ReflectionExponent", _ReflectionPower);
+}
+void RuntimeEdit::set_ReflectionBlur() {
+    setFloat("_ReflectionBlur", _ReflectionBlur);
+}
+void RuntimeEdit::set_ClearCoatSmoothness() {
+    setFloat("_ClearCoatSmoothness", _ClearCoatSmoothness);
+}
+void RuntimeEdit::set_ClearCoatNormalScale() {
+    setFloat("_ClearCoatNormalScale", _ClearCoatNormalScale);
+}
 
 void RuntimeEdit::SetKeyword(std::string_view keyword, bool state) {
     if (Mat == nullptr)
@@ -140,9 +170,15 @@ void RuntimeEdit::SetKeyword(std::string_view keyword, bool state) {
         Mat->disableKeyword(keyword);
 }
 
-void RuntimeEdit::set_FlakesEnabled(sw::SceneObject* g) { SetKeyword("FLAKES", toggleOn(g)); }
-void RuntimeEdit::set_DecalsEnabled(sw::SceneObject* g) { SetKeyword("DECALS", toggleOn(g)); }
-void RuntimeEdit::set_ClearCoatEnabled(sw::SceneObject* g) { SetKeyword("REF", toggleOn(g)); }
+void RuntimeEdit::set_FlakesEnabled(sw::SceneObject* g) {
+    SetKeyword("FLAKES", toggleOn(g));
+}
+void RuntimeEdit::set_DecalsEnabled(sw::SceneObject* g) {
+    SetKeyword("DECALS", toggleOn(g));
+}
+void RuntimeEdit::set_ClearCoatEnabled(sw::SceneObject* g) {
+    SetKeyword("REF", toggleOn(g));
+}
 
 void RuntimeEdit::set_FlakesColorOverride(sw::SceneObject* g) {
     if (Mat != nullptr)
@@ -156,8 +192,12 @@ void RuntimeEdit::set_ReflectionColorOverride(sw::SceneObject* g) {
     show(_ReflectionColor, on);
 }
 
-void RuntimeEdit::set_DecalsColorOver(sw::SceneObject* g) { SetKeyword("DECALS_Under", dropdownIndex(g) != 0); }
-void RuntimeEdit::set_ReflectionColorOver(sw::SceneObject* g) { SetKeyword("REF_Under", dropdownIndex(g) != 0); }
+void RuntimeEdit::set_DecalsColorOver(sw::SceneObject* g) {
+    SetKeyword("DECALS_Under", dropdownIndex(g) != 0);
+}
+void RuntimeEdit::set_ReflectionColorOver(sw::SceneObject* g) {
+    SetKeyword("REF_Under", dropdownIndex(g) != 0);
+}
 
 void RuntimeEdit::setColor(std::string_view param, sw::SceneObject* swatch) {
     const auto* image = swatch != nullptr ? swatch->get<sw::ui::Image>() : nullptr;
@@ -165,15 +205,33 @@ void RuntimeEdit::setColor(std::string_view param, sw::SceneObject* swatch) {
         Mat->setColor(param, image->color());
 }
 
-void RuntimeEdit::set_Color(sw::SceneObject* g) { setColor("_Color", g); }
-void RuntimeEdit::set_SecondaryPaint(sw::SceneObject* g) { setColor("_SecondaryPaint", g); }
-void RuntimeEdit::set_EmissionColor(sw::SceneObject* g) { setColor("_EmissionColor", g); }
-void RuntimeEdit::set_ReflectionColor(sw::SceneObject* g) { setColor("_ReflectionColor", g); }
-void RuntimeEdit::set_1DecalColor(sw::SceneObject* g) { setColor("_1DecalColor", g); }
-void RuntimeEdit::set_2DecalColor(sw::SceneObject* g) { setColor("_2DecalColor", g); }
-void RuntimeEdit::set_3DecalColor(sw::SceneObject* g) { setColor("_3DecalColor", g); }
-void RuntimeEdit::set_4DecalColor(sw::SceneObject* g) { setColor("_4DecalColor", g); }
-void RuntimeEdit::set_5DecalColor(sw::SceneObject* g) { setColor("_5DecalColor", g); }
+void RuntimeEdit::set_Color(sw::SceneObject* g) {
+    setColor("_Color", g);
+}
+void RuntimeEdit::set_SecondaryPaint(sw::SceneObject* g) {
+    setColor("_SecondaryPaint", g);
+}
+void RuntimeEdit::set_EmissionColor(sw::SceneObject* g) {
+    setColor("_EmissionColor", g);
+}
+void RuntimeEdit::set_ReflectionColor(sw::SceneObject* g) {
+    setColor("_ReflectionColor", g);
+}
+void RuntimeEdit::set_1DecalColor(sw::SceneObject* g) {
+    setColor("_1DecalColor", g);
+}
+void RuntimeEdit::set_2DecalColor(sw::SceneObject* g) {
+    setColor("_2DecalColor", g);
+}
+void RuntimeEdit::set_3DecalColor(sw::SceneObject* g) {
+    setColor("_3DecalColor", g);
+}
+void RuntimeEdit::set_4DecalColor(sw::SceneObject* g) {
+    setColor("_4DecalColor", g);
+}
+void RuntimeEdit::set_5DecalColor(sw::SceneObject* g) {
+    setColor("_5DecalColor", g);
+}
 
 bool RuntimeEdit::On() {
     show(_Base, false);

@@ -26,7 +26,7 @@ namespace game {
 // saved. While the panel shows, the scene's orbit camera takes no drag or zoom.
 class RuntimeEdit : public sw::Behaviour {
   public:
-    sw::SceneObject* Mesh = nullptr;       ///< the car body
+    sw::SceneObject* Mesh = nullptr;      ///< the car body
     sw::render::Material* Mat = nullptr;  ///< taken again from Mesh at every read-back
 
     sw::ui::Slider* _Metallic = nullptr;

@@ -15,9 +15,9 @@ namespace {
 constexpr std::string_view kRefused = ";|&$`<>\"'\\{}^";
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-               return a == std::tolower(static_cast<unsigned char>(b));
-           });
+    return s.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), s.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 /// The link as a log line can show it: one line, printable characters only.
@@ -52,7 +52,8 @@ bool OpenURL::isWebLink(std::string_view url) {
 
 void OpenURL::OpenTab(const std::string& URL) {
     if (!isWebLink(URL)) {
-        sw::log::warning("refused to open \"" + printable(URL) + "\": only plain http and https links are opened");
+        sw::log::warning("refused to open \"" + printable(URL) +
+                         "\": only plain http and https links are opened");
         return;
     }
     sw::LinkOpener* opener = engine().backend().linkOpener();

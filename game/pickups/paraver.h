@@ -21,7 +21,7 @@ namespace game {
 class paraver : public sw::Behaviour {
   public:
     static constexpr int kPickups = 10;
-    static constexpr std::int32_t kPrize = 1000;  ///< coins per pickup
+    static constexpr std::int32_t kPrize = 1000;   ///< coins per pickup
     static constexpr float kNoticeSeconds = 1.5f;  ///< game time the notice stays up
     static constexpr std::string_view kNoticeText = "+1.000 $";
 

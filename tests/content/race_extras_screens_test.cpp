@@ -37,33 +37,37 @@ std::string everyPickupFound() {
 
 TEST(RaceExtrasScreens, TheMinimapFollowsTheCarAndTheMarkerSitsOverTheFinishAhead) {
     // On the autopilot's lap of level 1 the finish comes into view some 20 s in.
-    const Shot shot = test::shootScreen("race-minimap-marker",
-                                        everyPickupFound() + "wait 4\nautopilot on\nwait 22\ndump ui", {"--scene", "1"});
+    const Shot shot =
+        test::shootScreen("race-minimap-marker",
+                          everyPickupFound() + "wait 4\nautopilot on\nwait 22\ndump ui", {"--scene", "1"});
     const nlohmann::json marker = shot.ui("Finish Marker", "image");
     ASSERT_TRUE(marker.is_object());
     ASSERT_TRUE(marker.value("visible", false)) << "the finish lies ahead";
     const auto& r = marker["rect"];  // pixels, origin bottom-left
     const int h = shot.image.height();
-    const int x0 = static_cast<int>(r[0].get<float>()), top = h - static_cast<int>(r[1].get<float>() + r[3].get<float>());
-    EXPECT_GT(share(shot.image, x0, top, x0 + static_cast<int>(r[2].get<float>()), top + static_cast<int>(r[3].get<float>()),
-                    yellow),
+    const int x0 = static_cast<int>(r[0].get<float>()),
+              top = h - static_cast<int>(r[1].get<float>() + r[3].get<float>());
+    EXPECT_GT(share(shot.image, x0, top, x0 + static_cast<int>(r[2].get<float>()),
+                    top + static_cast<int>(r[3].get<float>()), yellow),
               0.1f)
         << "the arrow drawn where the dump says";
     // The minimap disc, right of the view: the road and the field from above, not the sky.
-    const float sky = share(shot.image, 1110, 240, 1210, 340, [](const glm::vec4& p) { return p.z > p.x + 0.2f; });
+    const float sky =
+        share(shot.image, 1110, 240, 1210, 340, [](const glm::vec4& p) { return p.z > p.x + 0.2f; });
     const float road = share(shot.image, 1110, 240, 1210, 340, [](const glm::vec4& p) {
         return p.x < 0.4f && std::abs(p.y - p.x) < 0.06f && p.z >= p.x && p.z - p.x < 0.15f;
     });
-    const float field = share(shot.image, 1110, 240, 1210, 340, [](const glm::vec4& p) { return p.y > p.x + 0.15f; });
+    const float field =
+        share(shot.image, 1110, 240, 1210, 340, [](const glm::vec4& p) { return p.y > p.x + 0.15f; });
     EXPECT_LT(sky, 0.05f);
     EXPECT_GT(road, 0.15f) << "the road runs through the map";
     EXPECT_GT(field, 0.2f) << "the field either side";
 }
 
 TEST(RaceExtrasScreens, APickupShowsItsNoticeOverTheRace) {
-    const Shot shot = test::shootScreen("race-pickup-notice",
-                                        "wait 4\nautopilot on\nuntil NoticeTimer.pending 1 40\nframes 6\ndump ui",
-                                        {"--scene", "1"});
+    const Shot shot = test::shootScreen(
+        "race-pickup-notice", "wait 4\nautopilot on\nuntil NoticeTimer.pending 1 40\nframes 6\ndump ui",
+        {"--scene", "1"});
     EXPECT_EQ(shot.text("Coin Notice Text"), "+1.000 $");
     EXPECT_GT(share(shot.image, 540, 140, 740, 185, yellow), 0.05f) << "the notice's yellow text";
 }
@@ -72,19 +76,21 @@ TEST(RaceExtrasScreens, FindingTheLastPickupBringsTheBonusOfferOverTheResults) {
     std::string found;
     for (int n = 2; n <= 10; ++n)
         found += "prefs set para" + std::to_string(n) + "alindi int 1\n";
-    const Shot offer = test::shootScreen(
-        "race-bonus-offer",
-        found + "prefs set GameScore int 100\nwait 4\nautopilot on\nuntil BonusOffer.offered true 240\nframes 3\ndump race\ndump ui",
-        {"--scene", "1"});
+    const Shot offer = test::shootScreen("race-bonus-offer",
+                                         found +
+                                             "prefs set GameScore int 100\nwait 4\nautopilot on\nuntil "
+                                             "BonusOffer.offered true 240\nframes 3\ndump race\ndump ui",
+                                         {"--scene", "1"});
     EXPECT_EQ(offer.text("Bonus Title"), "BONUS OFFER");
     EXPECT_EQ(offer.race().value("timeScale", -1.0f), 0.0f) << "the game holds while the offer shows";
     EXPECT_GT(share(offer.image, 450, 205, 830, 265, yellow), 0.05f) << "the offer's title";
 
-    const Shot taken = test::shootScreen(
-        "race-bonus-taken",
-        found + "prefs set GameScore int 100\nwait 4\nautopilot on\nuntil BonusOffer.offered true 240\ntap @cokparaal\n"
-                "frames 2\ndump race\ndump store\ndump ui",
-        {"--scene", "1"});
+    const Shot taken = test::shootScreen("race-bonus-taken",
+                                         found +
+                                             "prefs set GameScore int 100\nwait 4\nautopilot on\nuntil "
+                                             "BonusOffer.offered true 240\ntap @cokparaal\n"
+                                             "frames 2\ndump race\ndump store\ndump ui",
+                                         {"--scene", "1"});
     EXPECT_EQ(taken.text("Bonus Title"), "<hidden>");
     EXPECT_EQ(taken.race().value("timeScale", -1.0f), 1.0f);
     EXPECT_NE(taken.run.out.find("\"GameScore\":{\"int\":"), std::string::npos);
@@ -103,12 +109,14 @@ TEST(RaceExtrasScreens, FindingTheLastPickupBringsTheBonusOfferOverTheResults) {
 
 TEST(RaceExtrasScreens, TheAdvertCoversTheGarageThenPaysItsReward) {
     const Shot shot = test::shootScreen(
-        "garage-advert", "prefs set GameScore int 100\ntap @CurrentPanel(1)\ntap @watchAdvert\nwait 1.5\ndump ui");
+        "garage-advert",
+        "prefs set GameScore int 100\ntap @CurrentPanel(1)\ntap @watchAdvert\nwait 1.5\ndump ui");
     EXPECT_EQ(shot.text("Advert Title"), "SIDEWAYS PRO LEAGUE");
     EXPECT_EQ(shot.text("Advert Countdown"), "Reward in 3 s");
-    const Shot after = test::shootScreen("garage-after-advert",
-                                         "prefs set GameScore int 100\ntap @CurrentPanel(1)\ntap @watchAdvert\nwait 4.2\n"
-                                         "dump ui");
+    const Shot after =
+        test::shootScreen("garage-after-advert",
+                          "prefs set GameScore int 100\ntap @CurrentPanel(1)\ntap @watchAdvert\nwait 4.2\n"
+                          "dump ui");
     EXPECT_EQ(after.text("Advert Title"), "<hidden>");
     EXPECT_EQ(after.text("Coins"), "2600");
 }

@@ -91,7 +91,8 @@ TEST(MiniMap, TheMapCameraKeeps25MetresAboveThePlaneOverTheCarTurnedWithIt) {
         EXPECT_FLOAT_EQ(at.y, 23.0f) << "whatever the car's height " << height;
         EXPECT_NEAR(at.x, carAt.x, 1e-3f);
         EXPECT_NEAR(at.z, carAt.z, 1e-3f);
-        EXPECT_NEAR(glm::dot(mapCamera->transform().forward(), glm::vec3(0, -1, 0)), 1.0f, 1e-4f) << "straight down";
+        EXPECT_NEAR(glm::dot(mapCamera->transform().forward(), glm::vec3(0, -1, 0)), 1.0f, 1e-4f)
+            << "straight down";
         const glm::vec3 carForward = car->transform().forward();
         const glm::vec3 mapUp = mapCamera->transform().up();
         EXPECT_NEAR(glm::dot(glm::normalize(glm::vec3(carForward.x, 0, carForward.z)), mapUp), 1.0f, 1e-3f)
@@ -127,7 +128,8 @@ TEST(Waypoint, TheMarkerSitsOverATargetAheadAndHidesLevelWithOrBehindTheCamera) 
         glm::vec3 at;
         bool shown;
     };
-    const Case cases[] = {{{1.0f, 0.5f, 10.0f}, true}, {{5.0f, 0.0f, 0.0f}, false}, {{0.0f, 0.0f, -4.0f}, false}};
+    const Case cases[] = {
+        {{1.0f, 0.5f, 10.0f}, true}, {{5.0f, 0.0f, 0.0f}, false}, {{0.0f, 0.0f, -4.0f}, false}};
     for (const Case& c : cases) {
         target->transform().setPosition(c.at);
         world.frames(1);

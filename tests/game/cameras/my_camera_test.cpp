@@ -22,8 +22,8 @@ TEST(OrbitCamera, ClampAngleWrapsOnceThenClamps) {
     struct Case {
         float angle, min, max, expected;
     };
-    const Case cases[] = {{-370.0f, -360.0f, 360.0f, -10.0f}, {370.0f, -360.0f, 360.0f, 10.0f},
-                          {30.0f, -3.0f, 25.0f, 25.0f},      {-10.0f, -3.0f, 25.0f, -3.0f},
+    const Case cases[] = {{-370.0f, -360.0f, 360.0f, -10.0f},  {370.0f, -360.0f, 360.0f, 10.0f},
+                          {30.0f, -3.0f, 25.0f, 25.0f},        {-10.0f, -3.0f, 25.0f, -3.0f},
                           {-730.0f, -720.0f, 720.0f, -370.0f}, {12.0f, -3.0f, 25.0f, 12.0f}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(CamRotation::ClampAngle(c.angle, c.min, c.max), c.expected) << c.angle;
@@ -37,7 +37,7 @@ TEST(OrbitCamera, APickNeedsTheTagAndTheLayerUnlessOneOfThemIsLeftOpen) {
         int objectLayer;
         bool matches;
     };
-    const Case cases[] = {{8, "Player", "Player", 8, true},  {8, "Player", "Player", 0, false},
+    const Case cases[] = {{8, "Player", "Player", 8, true},    {8, "Player", "Player", 0, false},
                           {8, "Player", "Untagged", 8, false}, {0, "Player", "Player", 3, true},
                           {0, "Player", "Untagged", 0, false}, {8, "", "Untagged", 8, true},
                           {8, "", "Player", 5, false}};
@@ -50,7 +50,8 @@ TEST(OrbitCamera, APickNeedsTheTagAndTheLayerUnlessOneOfThemIsLeftOpen) {
         sw::SceneObject* o = world.scene().create("Object");
         o->setTag(c.objectTag);
         o->setLayer(c.objectLayer);
-        EXPECT_EQ(rays.matches(*o), c.matches) << c.layer << " '" << c.tag << "' vs " << c.objectTag << "/" << c.objectLayer;
+        EXPECT_EQ(rays.matches(*o), c.matches)
+            << c.layer << " '" << c.tag << "' vs " << c.objectTag << "/" << c.objectLayer;
     }
 }
 
@@ -96,7 +97,9 @@ struct Orbit {
         });
         world.frames(1);
         for (int i = 0; i < frames; ++i) {
-            input([delta, i](sw::Input& in) { in.setPointer(glm::vec2(640.0f, 360.0f) + delta * static_cast<float>(i + 1)); });
+            input([delta, i](sw::Input& in) {
+                in.setPointer(glm::vec2(640.0f, 360.0f) + delta * static_cast<float>(i + 1));
+            });
             world.frames(1);
         }
         input([](sw::Input& in) { in.setMouseButton(0, false); });
@@ -115,8 +118,10 @@ TEST(OrbitCamera, WithoutAPlayerItOrbitsAMadeUpTargetAheadAndGlidesIntoPlace) {
     sw::SceneObject* made = o.orbit().targetObject;
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->name(), "Cam Target");
-    const glm::vec3 expected = o.camObject->transform().position() + o.camObject->transform().forward() * 8.0f;
-    EXPECT_LT(glm::distance(made->transform().position(), expected), 0.5f) << "moved already, but only a little";
+    const glm::vec3 expected =
+        o.camObject->transform().position() + o.camObject->transform().forward() * 8.0f;
+    EXPECT_LT(glm::distance(made->transform().position(), expected), 0.5f)
+        << "moved already, but only a little";
     EXPECT_TRUE(o.orbit().Arrange);
     o.settle();
 }
@@ -227,7 +232,8 @@ TEST(OrbitCamera, TheProbeFadesTheObstacleInTheWayAndLeavesTheOneBeforeAsItWas) 
     world.advance(1.0f);
     const float faded = transparency(wallA);
     EXPECT_LT(faded, 0.3f);
-    EXPECT_EQ(shared.getFloat("_Transparency"), 1.0f) << "the wall's own instance fades, not the shared material";
+    EXPECT_EQ(shared.getFloat("_Transparency"), 1.0f)
+        << "the wall's own instance fades, not the shared material";
 
     // The view swings straight onto the other wall.
     camObject->transform().lookAt({20.0f, 0.0f, 5.0f});

@@ -51,17 +51,23 @@ TEST(PaintStudioScenario, AnEditPaintsTheStudioCarOnlyAndTheOrbitWaitsForThePane
     const test::TempDir dir;
     const std::string before = (test::shotFolder() / "paint-studio-before.png").string();
     const std::string after = (test::shotFolder() / "paint-studio-after.png").string();
-    const std::string script = "frames 3\n" + paints() +
-                               "tap @CurrentPanel(1)\ntap @CustomizeVehicle\ntap @OpenPaintStudio\n"
-                               "until scene paintStudio 5\nwait 3\nscreenshot " + before + "\n"
-                               "tap @set_Color(5)\nwait 1.2\nscreenshot " + after + "\n"
-                               // Drag and scroll over the view while the panel shows.
-                               "dump fields MyCamera\npointer 1000 300\nbutton down 1\nframes 1\npointer 1100 200\n"
-                               "frames 1\npointer 1200 100\nframes 1\nbutton up 1\nscroll -3\nframes 2\n"
-                               "dump fields MyCamera\n"
-                               // The panel closed: the same scroll zooms.
-                               "tap @set_Settings\nscroll -3\nframes 2\ndump fields MyCamera\n"
-                               "tap @BackToGarage\nuntil scene menu 5\nframes 2\n" + paints();
+    const std::string script =
+        "frames 3\n" + paints() +
+        "tap @CurrentPanel(1)\ntap @CustomizeVehicle\ntap @OpenPaintStudio\n"
+        "until scene paintStudio 5\nwait 3\nscreenshot " +
+        before +
+        "\n"
+        "tap @set_Color(5)\nwait 1.2\nscreenshot " +
+        after +
+        "\n"
+        // Drag and scroll over the view while the panel shows.
+        "dump fields MyCamera\npointer 1000 300\nbutton down 1\nframes 1\npointer 1100 200\n"
+        "frames 1\npointer 1200 100\nframes 1\nbutton up 1\nscroll -3\nframes 2\n"
+        "dump fields MyCamera\n"
+        // The panel closed: the same scroll zooms.
+        "tap @set_Settings\nscroll -3\nframes 2\ndump fields MyCamera\n"
+        "tap @BackToGarage\nuntil scene menu 5\nframes 2\n" +
+        paints();
     const test::GameRun run = test::runGame({"--headless", "--store", (dir / "prefs.db").string()}, script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -72,9 +78,11 @@ TEST(PaintStudioScenario, AnEditPaintsTheStudioCarOnlyAndTheOrbitWaitsForThePane
 
     const std::vector<Json> camera = dumps(run, "fields");
     ASSERT_EQ(camera.size(), 3u);
-    const Json open = camera[0][0]["values"], dragged = camera[1][0]["values"], closed = camera[2][0]["values"];
+    const Json open = camera[0][0]["values"], dragged = camera[1][0]["values"],
+               closed = camera[2][0]["values"];
     EXPECT_FALSE(open["Rotation.GetInput"].get<bool>());
-    EXPECT_EQ(dragged["Rotation.RoationMinMax"][1], open["Rotation.RoationMinMax"][1]) << "no pitch from the drag";
+    EXPECT_EQ(dragged["Rotation.RoationMinMax"][1], open["Rotation.RoationMinMax"][1])
+        << "no pitch from the drag";
     EXPECT_GT(dragged["Rotation.idleTimer"].get<float>(), open["Rotation.idleTimer"].get<float>())
         << "the drag did not count as turning";
     EXPECT_EQ(dragged["Rotation.desiredDistance"], open["Rotation.desiredDistance"]) << "no zoom";

@@ -47,9 +47,11 @@ struct Editor {
             edit->_FlakesColorOverride = control("Flakes Colour Override")->add<sw::ui::Toggle>();
             edit->_ReflectionColorOverride = control("Reflection Colour Override")->add<sw::ui::Toggle>();
             edit->_ReflectionColor = control("Reflection Swatches");
-            edit->_DecalsColorOver = control("Decals Layering")->add<sw::ui::Dropdown>(std::vector<std::string>{"A", "B"});
+            edit->_DecalsColorOver =
+                control("Decals Layering")->add<sw::ui::Dropdown>(std::vector<std::string>{"A", "B"});
             edit->_ReflectionColorOver =
-                control("Reflection Layering")->add<sw::ui::Dropdown>(std::vector<std::string>{"Over Flakes", "Under Flakes"});
+                control("Reflection Layering")
+                    ->add<sw::ui::Dropdown>(std::vector<std::string>{"Over Flakes", "Under Flakes"});
             for (const char* page : {"Base", "Flakes Page", "Decals Page", "Reflection Page"})
                 pages.push_back(control(page));
             edit->_Base = pages[0];
@@ -105,12 +107,14 @@ TEST(PaintEditor, TheReadBackShowsTheLayeringDropDownsAndRebuildsTheReflectionOp
     e.readBack();
     EXPECT_TRUE(e.shown(e.edit->_DecalsColorOver));
     EXPECT_TRUE(e.shown(e.edit->_ReflectionColorOver));
-    EXPECT_EQ(e.edit->_ReflectionColorOver->options(), (std::vector<std::string>{"Over Flakes", "Under Flakes"}));
+    EXPECT_EQ(e.edit->_ReflectionColorOver->options(),
+              (std::vector<std::string>{"Over Flakes", "Under Flakes"}));
 
     e.edit->_DecalsEnabled->setIsOn(true);
     e.edit->set_DecalsEnabled(&e.edit->_DecalsEnabled->object());
     e.readBack();
-    EXPECT_EQ(e.edit->_ReflectionColorOver->options(), (std::vector<std::string>{"Over Decals", "Under Decals"}));
+    EXPECT_EQ(e.edit->_ReflectionColorOver->options(),
+              (std::vector<std::string>{"Over Decals", "Under Decals"}));
 
     e.edit->_ReflectionColorOver->setSelected(1);
     e.edit->set_ReflectionColorOver(&e.edit->_ReflectionColorOver->object());
@@ -125,7 +129,8 @@ TEST(PaintEditor, TheReadBackShowsTheLayeringDropDownsAndRebuildsTheReflectionOp
     EXPECT_FALSE(e.edit->_FlakesEnabled->isOn());
     EXPECT_FALSE(e.shown(e.edit->_DecalsColorOver));
     EXPECT_FALSE(e.shown(e.edit->_ReflectionColorOver));
-    EXPECT_EQ(e.edit->_ReflectionColorOver->options(), (std::vector<std::string>{"Over Decals", "Under Decals"}));
+    EXPECT_EQ(e.edit->_ReflectionColorOver->options(),
+              (std::vector<std::string>{"Over Decals", "Under Decals"}));
 }
 
 TEST(PaintEditor, OverridesReadBackOnlyAtExactlyOneAndTheReflectionSwatchesFollowAtOnce) {

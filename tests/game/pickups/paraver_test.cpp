@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <string>
 #include <map>
+#include <string>
 
 #include "engine/core/scene.h"
 #include "engine/store/store.h"
@@ -13,7 +13,8 @@ namespace {
 
 // A scene with the given pickups and one notice that every pickup shows.
 struct PickupScene {
-    explicit PickupScene(std::initializer_list<const char*> names, std::initializer_list<int> collected = {}) {
+    explicit PickupScene(std::initializer_list<const char*> names,
+                         std::initializer_list<int> collected = {}) {
         for (int n : collected)
             world.store().writeInt("para" + std::to_string(n) + "alindi", 1);
         world.load([&](sw::Scene& s) {

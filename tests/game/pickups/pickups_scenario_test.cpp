@@ -47,7 +47,8 @@ constexpr const char* kDump = "dump store\ndump fields paraver\n";
 
 TEST(PickupsScenario, EachPickupPaysOnceForGoodAcrossARestartAndALaterRun) {
     const test::TempDir dir;
-    const std::vector<std::string> args = {"--headless", "--store", (dir / "prefs.db").string(), "--scene", "1"};
+    const std::vector<std::string> args = {"--headless", "--store", (dir / "prefs.db").string(), "--scene",
+                                           "1"};
     const test::GameRun first = test::runGame(
         args, std::string("wait 4\n") + kDump + "autopilot on\nwait 14\n" + kDump +
                   "tap @PauseGame\ntap @RestartGame\nwait 8\n" + kDump + "autopilot on\nwait 22\n" + kDump);

@@ -95,7 +95,7 @@ TEST(Coins, TheWatchedAdvertPaysOnlyOnceItHasRunThrough) {
     world.load([&](sw::Scene& s) { advert = s.create("Advert")->add<game::reklam>(); });
     world.store().writeInt("GameScore", 100);
     advert->watchAdvert();
-    advert->watchAdvert();  // a second press while it shows asks for nothing more
+    advert->watchAdvert();            // a second press while it shows asks for nothing more
     world.time().setTimeScale(0.0f);  // the advert runs on the wall clock, not the game's
     world.advance(3.5f);
     EXPECT_EQ(world.store().readInt("GameScore"), 100) << "not before the advert ends";
