@@ -16,7 +16,7 @@ class Transform;
 // Game logic attached to a scene object. The runtime calls the private call-outs below in the
 // order of the frame; a behaviour of an inactive object, or a disabled one, gets none of them.
 class Behaviour {
-public:
+  public:
     Behaviour() = default;
     virtual ~Behaviour() = default;
     Behaviour(const Behaviour&) = delete;
@@ -47,19 +47,24 @@ public:
     void startRoutine(Routine routine);
     void stopRoutines();
 
-private:
+  private:
     friend class Scene;
     friend class SceneObject;
 
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    // A behaviour without its own per-frame call-out lands in these once; the scene then leaves it
+    // out of that pass.
+    virtual void update() { lacks_ |= kLacksUpdate; }
+    virtual void lateUpdate() { lacks_ |= kLacksLateUpdate; }
+    virtual void fixedUpdate() { lacks_ |= kLacksFixedUpdate; }
     virtual void onTriggerEnter(SceneObject& /*other*/) {}
     virtual void onDestroy() {}
 
+    static constexpr unsigned kLacksUpdate = 1u, kLacksLateUpdate = 2u, kLacksFixedUpdate = 4u;
+
     SceneObject* object_ = nullptr;
+    unsigned lacks_ = 0;  ///< kLacks… bits of the call-outs found to be the empty default
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

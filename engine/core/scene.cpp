@@ -20,7 +20,8 @@ Scene::Scene(Engine& engine, Services& services, std::string name, int buildInde
 Scene::~Scene() {
     tearingDown_ = true;
     for (Behaviour* b : behaviours_) {
-        if (b->awoken_) b->onDestroy();
+        if (b->awoken_)
+            b->onDestroy();
     }
     extensions_.clear();  // the physics world's records point at colliders and bodies that go with the objects
     timers_.clear();  // routine frames go before the behaviours they point at
@@ -28,22 +29,27 @@ Scene::~Scene() {
     objects_.clear();
 }
 
-Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) {
+    ++scene_.buildDepth_;
+}
 
 Scene::BuildScope::~BuildScope() {
-    if (--scene_.buildDepth_ > 0) return;
+    if (--scene_.buildDepth_ > 0)
+        return;
     // Wakes may create objects of their own; those wake at once since no build is running.
     std::vector<Behaviour*> toWake;
     toWake.swap(scene_.pendingWake_);
     for (Behaviour* b : toWake) {
-        if (b->object().activeInHierarchy() && !b->object().destroyRequested()) scene_.wake(*b);
+        if (b->object().activeInHierarchy() && !b->object().destroyRequested())
+            scene_.wake(*b);
     }
 }
 
 SceneObject* Scene::create(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject* object = objects_.back().get();
-    if (parent != nullptr) object->setParent(parent, false);
+    if (parent != nullptr)
+        object->setParent(parent, false);
     return object;
 }
 
@@ -53,29 +59,34 @@ SceneObject* Scene::instantiate(const Template& tmpl, const glm::vec3& position,
     SceneObject* root = create(std::move(name));
     root->transform().setPosition(position);
     root->transform().setRotation(rotation);
-    if (tmpl) tmpl(*root);
+    if (tmpl)
+        tmpl(*root);
     return root;
 }
 
 void Scene::destroy(SceneObject* object) {
-    if (object == nullptr || object->destroyRequested_) return;
+    if (object == nullptr || object->destroyRequested_)
+        return;
     // The whole subtree is doomed from now on: it gets no further call-outs and finds skip it.
     std::vector<SceneObject*> subtree;
     collectForRemoval(*object, subtree);
-    for (SceneObject* o : subtree) o->destroyRequested_ = true;
+    for (SceneObject* o : subtree)
+        o->destroyRequested_ = true;
     pendingRemoval_.push_back(object);
 }
 
 SceneObject* Scene::find(std::string_view name) const {
     for (const auto& o : objects_) {
-        if (o->name() == name && o->activeInHierarchy() && !o->destroyRequested_) return o.get();
+        if (o->name() == name && o->activeInHierarchy() && !o->destroyRequested_)
+            return o.get();
     }
     return nullptr;
 }
 
 SceneObject* Scene::findWithTag(std::string_view tag) const {
     for (const auto& o : objects_) {
-        if (o->tag() == tag && o->activeInHierarchy() && !o->destroyRequested_) return o.get();
+        if (o->tag() == tag && o->activeInHierarchy() && !o->destroyRequested_)
+            return o.get();
     }
     return nullptr;
 }
@@ -83,14 +94,16 @@ SceneObject* Scene::findWithTag(std::string_view tag) const {
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (o->tag() == tag && o->activeInHierarchy() && !o->destroyRequested_) out.push_back(o.get());
+        if (o->tag() == tag && o->activeInHierarchy() && !o->destroyRequested_)
+            out.push_back(o.get());
     }
     return out;
 }
 
 SceneObject* Scene::findAny(std::string_view name) const {
     for (const auto& o : objects_) {
-        if (o->name() == name && !o->destroyRequested_) return o.get();
+        if (o->name() == name && !o->destroyRequested_)
+            return o.get();
     }
     return nullptr;
 }
@@ -98,7 +111,8 @@ SceneObject* Scene::findAny(std::string_view name) const {
 std::vector<SceneObject*> Scene::roots() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_) {
-        if (o->parent() == nullptr && !o->destroyRequested_) out.push_back(o.get());
+        if (o->parent() == nullptr && !o->destroyRequested_)
+            out.push_back(o.get());
     }
     return out;
 }
@@ -115,22 +129,27 @@ void Scene::onBehaviourAdded(Behaviour& b) {
 }
 
 void Scene::onBecameActive(SceneObject& object) {
-    if (buildDepth_ > 0) return;  // the build's end wakes whatever is active by then
+    if (buildDepth_ > 0)
+        return;  // the build's end wakes whatever is active by then
     wakeSubtree(object);
 }
 
 void Scene::onReparented(SceneObject& /*object*/) {}
 
 void Scene::wakeSubtree(SceneObject& object) {
-    if (!object.activeSelf()) return;
+    if (!object.activeSelf())
+        return;
     for (const auto& b : object.behaviours()) {
-        if (!b->awoken_) wake(*b);
+        if (!b->awoken_)
+            wake(*b);
     }
-    for (SceneObject* c : object.children()) wakeSubtree(*c);
+    for (SceneObject* c : object.children())
+        wakeSubtree(*c);
 }
 
 void Scene::wake(Behaviour& b) {
-    if (b.awoken_ || tearingDown_) return;
+    if (b.awoken_ || tearingDown_)
+        return;
     b.awoken_ = true;
     pendingStart_.push_back(&b);
     b.awake();
@@ -145,7 +164,8 @@ int Scene::runPendingStarts() {
         batch.swap(pendingStart_);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             Behaviour* b = batch[i];
-            if (b->started_ || b->object().destroyRequested()) continue;
+            if (b->started_ || b->object().destroyRequested())
+                continue;
             if (!b->isActiveAndEnabled()) {
                 pendingStart_.push_back(b);  // starts once it is active and enabled
                 continue;
@@ -159,12 +179,14 @@ int Scene::runPendingStarts() {
     return ran;
 }
 
-const std::vector<Behaviour*>& Scene::behavioursMatching(std::type_index type, bool (*isA)(Behaviour*)) const {
+const std::vector<Behaviour*>& Scene::behavioursMatching(std::type_index type,
+                                                         bool (*isA)(Behaviour*)) const {
     TypeList& list = typeLists_[type];
     if (list.version != behavioursVersion_) {
         list.items.clear();
         for (Behaviour* b : behaviours_) {
-            if (isA(b)) list.items.push_back(b);
+            if (isA(b))
+                list.items.push_back(b);
         }
         list.version = behavioursVersion_;
     }
@@ -172,42 +194,59 @@ const std::vector<Behaviour*>& Scene::behavioursMatching(std::type_index type, b
 }
 
 template <class Fn>
-void Scene::forEachLive(Fn&& fn) {
-    // A snapshot: what a call-out creates gets its first call-outs in the next pass.
-    snapshot_ = behaviours_;
-    for (Behaviour* b : snapshot_) {
-        if (b->started_ && b->isActiveAndEnabled() && !b->object().destroyRequested()) fn(*b);
+void Scene::runPass(Pass& pass, Fn&& fn) {
+    if (pass.stale || pass.version != behavioursVersion_) {
+        pass.list.clear();
+        for (Behaviour* b : behaviours_) {
+            if ((b->lacks_ & pass.lacks) == 0)
+                pass.list.push_back(b);
+        }
+        pass.version = behavioursVersion_;
+        pass.stale = false;
+    }
+    // The list stays as it is during the pass (it is remade at the next one), so what a call-out
+    // creates gets its first call-outs in the next pass; removals wait for the end of the frame.
+    for (Behaviour* b : pass.list) {
+        if (!b->started_ || !b->isActiveAndEnabled() || b->object().destroyRequested())
+            continue;
+        fn(*b);
+        if ((b->lacks_ & pass.lacks) != 0)
+            pass.stale = true;
     }
 }
 
 void Scene::runFixedUpdate() {
-    forEachLive([](Behaviour& b) { b.fixedUpdate(); });
+    runPass(fixedPass_, [](Behaviour& b) { b.fixedUpdate(); });
 }
 
 void Scene::runUpdate() {
-    forEachLive([](Behaviour& b) { b.update(); });
+    runPass(updatePass_, [](Behaviour& b) { b.update(); });
 }
 
 void Scene::runLateUpdate() {
-    forEachLive([](Behaviour& b) { b.lateUpdate(); });
+    runPass(latePass_, [](Behaviour& b) { b.lateUpdate(); });
 }
 
 void Scene::dispatchTriggerEnter(SceneObject& a, SceneObject& b) {
     auto send = [](SceneObject& self, SceneObject& other) {
         std::vector<Behaviour*> list;
-        for (const auto& beh : self.behaviours()) list.push_back(beh.get());
+        for (const auto& beh : self.behaviours())
+            list.push_back(beh.get());
         for (Behaviour* beh : list) {
-            if (beh->started_ && beh->isActiveAndEnabled()) beh->onTriggerEnter(other);
+            if (beh->started_ && beh->isActiveAndEnabled())
+                beh->onTriggerEnter(other);
         }
     };
-    if (a.destroyRequested() || b.destroyRequested()) return;
+    if (a.destroyRequested() || b.destroyRequested())
+        return;
     send(a, b);
     send(b, a);
 }
 
 void Scene::collectForRemoval(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
-    for (SceneObject* c : object.children()) collectForRemoval(*c, out);
+    for (SceneObject* c : object.children())
+        collectForRemoval(*c, out);
 }
 
 void Scene::runRemovals() {
@@ -216,18 +255,21 @@ void Scene::runRemovals() {
         requested.swap(pendingRemoval_);
         std::vector<SceneObject*> doomed;
         std::vector<SceneObject*> all;
-        for (SceneObject* o : requested) collectForRemoval(*o, all);
+        for (SceneObject* o : requested)
+            collectForRemoval(*o, all);
         // A child asked for on its own and again with its parent is removed once, parents first.
         std::unordered_set<const SceneObject*> gone;
         for (SceneObject* o : all) {
-            if (gone.insert(o).second) doomed.push_back(o);
+            if (gone.insert(o).second)
+                doomed.push_back(o);
         }
         std::unordered_set<const Behaviour*> goneBehaviours;
         for (SceneObject* o : doomed) {
             o->destroyRequested_ = true;
             for (const auto& b : o->behaviours()) {
                 goneBehaviours.insert(b.get());
-                if (b->awoken_) b->onDestroy();  // may ask for more removals: the loop takes them
+                if (b->awoken_)
+                    b->onDestroy();  // may ask for more removals: the loop takes them
                 timers_.forget(*b);
             }
         }
@@ -242,7 +284,8 @@ void Scene::runRemovals() {
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
             }
         }
-        std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) { return gone.count(o.get()) > 0; });
+        std::erase_if(objects_,
+                      [&](const std::unique_ptr<SceneObject>& o) { return gone.count(o.get()) > 0; });
     }
 }
 

@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/timers.h"
 
@@ -137,8 +138,16 @@ class Scene {
     void wake(Behaviour& b);
     void wakeSubtree(SceneObject& object);
     void collectForRemoval(SceneObject& object, std::vector<SceneObject*>& out);
+    /// One per-frame pass: the behaviours that have the call-out `lacks` names (all of them until
+    /// each has been called once), in creation order.
+    struct Pass {
+        unsigned lacks = 0;
+        std::uint64_t version = 0;  ///< the behaviours_ version the list was made from
+        bool stale = true;          ///< a member turned out to lack the call-out
+        std::vector<Behaviour*> list;
+    };
     template <class Fn>
-    void forEachLive(Fn&& fn);
+    void runPass(Pass& pass, Fn&& fn);
     const std::vector<Behaviour*>& behavioursMatching(std::type_index type, bool (*isA)(Behaviour*)) const;
 
     struct TypeList {
@@ -157,7 +166,8 @@ class Scene {
     std::vector<Behaviour*> pendingWake_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<SceneObject*> pendingRemoval_;
-    std::vector<Behaviour*> snapshot_;
+    Pass fixedPass_{Behaviour::kLacksFixedUpdate}, updatePass_{Behaviour::kLacksUpdate},
+        latePass_{Behaviour::kLacksLateUpdate};
     std::uint64_t behavioursVersion_ = 1;  ///< bumped whenever behaviours_ changes
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     int buildDepth_ = 0;

@@ -17,24 +17,31 @@ void SceneObject::setLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-        if (!o->active_) return false;
-    }
-    return true;
+void SceneObject::refreshActive() {
+    const bool now = active_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_)
+        return;  // the descendants follow from this one's state
+    activeInHierarchy_ = now;
+    for (SceneObject* c : children_)
+        c->refreshActive();
 }
 
 void SceneObject::setActive(bool active) {
-    if (active_ == active) return;
+    if (active_ == active)
+        return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
-    if (!wasActive && activeInHierarchy()) scene_.onBecameActive(*this);
+    refreshActive();
+    if (!wasActive && activeInHierarchy())
+        scene_.onBecameActive(*this);
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     assert(parent != this && (parent == nullptr || !parent->isDescendantOf(*this)));
-    if (parent == this || (parent != nullptr && parent->isDescendantOf(*this))) return;
-    if (parent == parent_) return;
+    if (parent == this || (parent != nullptr && parent->isDescendantOf(*this)))
+        return;
+    if (parent == parent_)
+        return;
 
     const bool wasActive = activeInHierarchy();
     const glm::vec3 worldPos = transform_.position();
@@ -46,7 +53,9 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (parent_ != nullptr)
+        parent_->children_.push_back(this);
+    refreshActive();
     scene_.onReparented(*this);
 
     if (keepWorld) {
@@ -55,27 +64,32 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         const glm::vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : glm::vec3(1.0f);
         transform_.setLocalScale(worldScale / parentScale);
     }
-    if (!wasActive && activeInHierarchy()) scene_.onBecameActive(*this);
+    if (!wasActive && activeInHierarchy())
+        scene_.onBecameActive(*this);
 }
 
 SceneObject* SceneObject::findChild(std::string_view name) const {
     for (SceneObject* c : children_) {
-        if (c->name_ == name) return c;
+        if (c->name_ == name)
+            return c;
     }
     return nullptr;
 }
 
 SceneObject* SceneObject::findDescendant(std::string_view name) const {
     for (SceneObject* c : children_) {
-        if (c->name_ == name) return c;
-        if (SceneObject* d = c->findDescendant(name)) return d;
+        if (c->name_ == name)
+            return c;
+        if (SceneObject* d = c->findDescendant(name))
+            return d;
     }
     return nullptr;
 }
 
 bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
     for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) {
-        if (o == &ancestor) return true;
+        if (o == &ancestor)
+            return true;
     }
     return false;
 }

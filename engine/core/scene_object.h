@@ -17,7 +17,7 @@ class Scene;
 // transform and the behaviours attached to it. The scene owns its objects; an object owns its
 // behaviours.
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -31,7 +31,8 @@ public:
     void setLayer(int layer);  ///< 0 … 31
 
     [[nodiscard]] bool activeSelf() const { return active_; }
-    [[nodiscard]] bool activeInHierarchy() const;
+    /// Active, and so are all its ancestors (kept up to date as objects turn on and off and move).
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     [[nodiscard]] Transform& transform() { return transform_; }
@@ -63,7 +64,8 @@ public:
     template <class T>
     [[nodiscard]] T* get() const {
         for (const auto& b : behaviours_) {
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+            if (auto* t = dynamic_cast<T*>(b.get()))
+                return t;
         }
         return nullptr;
     }
@@ -74,15 +76,18 @@ public:
 
     [[nodiscard]] const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
-private:
+  private:
     friend class Scene;
     void attach(std::unique_ptr<Behaviour> behaviour);
+    /// Works activeInHierarchy_ out again for this object and its descendants.
+    void refreshActive();
 
     Scene& scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
@@ -92,9 +97,11 @@ private:
 
 template <class T>
 T* SceneObject::getInChildren() const {
-    if (T* t = get<T>()) return t;
+    if (T* t = get<T>())
+        return t;
     for (SceneObject* c : children_) {
-        if (T* t = c->getInChildren<T>()) return t;
+        if (T* t = c->getInChildren<T>())
+            return t;
     }
     return nullptr;
 }
@@ -102,7 +109,8 @@ T* SceneObject::getInChildren() const {
 template <class T>
 T* SceneObject::getInParent() const {
     for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
-        if (T* t = o->get<T>()) return t;
+        if (T* t = o->get<T>())
+            return t;
     }
     return nullptr;
 }

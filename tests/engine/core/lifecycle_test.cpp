@@ -169,6 +169,69 @@ TEST(Lifecycle, InactiveObjectsGetNoCallOutsAndWakeWhenFirstActivated) {
     EXPECT_EQ(only(journal, ".update").size(), 1u);
 }
 
+// Whether an object is live follows every ancestor as they turn off and on and as it moves between
+// them, several levels deep.
+TEST(Lifecycle, CallOutsFollowTheActiveStateOfEveryAncestor) {
+    std::vector<std::string> journal;
+    test::TestWorld world;
+    sw::SceneObject *root = nullptr, *middle = nullptr, *leaf = nullptr, *shelf = nullptr;
+    world.load([&](sw::Scene& s) {
+        root = s.create("root");
+        middle = s.create("middle", root);
+        leaf = s.create("leaf", middle);
+        leaf->add<Recorder>(journal, "leaf");
+        shelf = s.create("shelf");
+        shelf->setActive(false);
+    });
+    const auto updatesAfterAFrame = [&] {
+        journal.clear();
+        world.frames(1);
+        return only(journal, ".update").size();
+    };
+    EXPECT_EQ(updatesAfterAFrame(), 1u);
+    root->setActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_EQ(updatesAfterAFrame(), 0u) << "a grandparent off";
+    root->setActive(true);
+    EXPECT_EQ(updatesAfterAFrame(), 1u);
+    middle->setParent(shelf);
+    EXPECT_EQ(updatesAfterAFrame(), 0u) << "moved under an inactive object";
+    EXPECT_TRUE(middle->activeSelf());
+    shelf->setActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_EQ(updatesAfterAFrame(), 1u);
+    leaf->setActive(false);
+    middle->setParent(root);
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "its own switch still holds";
+    EXPECT_EQ(updatesAfterAFrame(), 0u);
+}
+
+// A behaviour that has no per-frame call-out of its own is left out of that pass; the others keep
+// their order, and one created later joins in its place.
+TEST(Lifecycle, PassesKeepTheirOrderWhenBehavioursWithoutThatCallOutDropOut) {
+    class Quiet : public sw::Behaviour {
+    public:
+        const char* typeName() const override { return "Quiet"; }
+    };
+    std::vector<std::string> journal;
+    test::TestWorld world;
+    world.load([&](sw::Scene& s) {
+        s.create("a")->add<Recorder>(journal, "a");
+        s.create("q")->add<Quiet>();
+        s.create("b")->add<Recorder>(journal, "b");
+    });
+    for (int i = 0; i < 3; ++i) {
+        journal.clear();
+        world.frames(1);
+        EXPECT_EQ(only(journal, ".update"), (std::vector<std::string>{"a.update", "b.update"}));
+    }
+    world.scene().create("c")->add<Recorder>(journal, "c");
+    world.frames(1);
+    journal.clear();
+    world.frames(1);
+    EXPECT_EQ(only(journal, ".late"), (std::vector<std::string>{"a.late", "b.late", "c.late"}));
+}
+
 TEST(Lifecycle, ADisabledBehaviourStartsOnlyOnceEnabled) {
     std::vector<std::string> journal;
     test::TestWorld world;
