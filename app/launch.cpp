@@ -5,12 +5,14 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/bench_modes.h"
 #include "app/process_stats.h"
+#include "app/race_replay.h"
 #include "content/automation/game_commands.h"
 #include "content/scenes/build_list.h"
 #include "engine/automation/script.h"
@@ -104,6 +106,8 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
 }
 
 int launch(const LaunchOptions& options) {
+    if (!options.replay.empty())
+        return replayRace(options);
     const bool bench = !options.bench.empty();
     if (bench && options.bench != "render" && options.bench != "startup") {
         sw::log::error("--bench " + options.bench + ": the benchmarks are \"render\" and \"startup\"");
@@ -183,6 +187,9 @@ int launch(const LaunchOptions& options) {
         if (options.quality > 0)
             engine.graphics().quality().setLevel(options.quality - 1);
         engine.scenes().setBuildList(content::buildList());
+        std::optional<RaceRecordingSession> recording;
+        if (!options.record.empty())
+            recording.emplace(engine, options.record, options.seed);
         const int fallback = options.bench == "render" && engine.scenes().buildList().size() > 1 ? 1 : 0;
         const int first = startScene(engine.scenes(), options.scene, fallback);
         if (first < 0) {
@@ -214,6 +221,8 @@ int launch(const LaunchOptions& options) {
         }
         if (!options.screenshot.empty() && !writeScreenshot(engine, *frames, options.screenshot) &&
             status == 0)
+            status = 1;
+        if (recording && !recording->finish() && status == 0)
             status = 1;
     }
     // The exit status tells a tool whether what the run changed is saved.

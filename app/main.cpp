@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
     cli.add_option("--bench-frames", options.benchFrames, "Frames that --bench render times")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    cli.add_option("--record", options.record,
+                   "Record the run's first race (frame times, the player's inputs each physics step) to FILE");
+    cli.add_option("--replay", options.replay,
+                   "Simulate a recorded race again, headless, and print how it compares with the recording")
+        ->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

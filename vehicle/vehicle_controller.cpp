@@ -172,6 +172,8 @@ void VehicleController::fixedUpdate() {
     } else {
         in = controls.read(engine().input(), touchButtons, prefs_, speedKmh(), dt);
     }
+    if (mode == VehicleMode::Player && playerInputs)
+        playerInputs(in);
     const bool held = race != nullptr && !race->raceStarted();
     throttleInput = std::clamp(finite(in.throttle), -1.0f, 1.0f);
     steerInput = held ? 0.0f : std::clamp(finite(in.steer), -1.0f, 1.0f);

@@ -64,6 +64,9 @@ class VehicleController : public Behaviour {
     std::function<PlayerControls::Prefs()> controlPrefs;  ///< read every physics step
     PlayerControls::TouchButtons touchButtons;            ///< held on-screen controls, set by the HUD
     PlayerControls controls;
+    /// Sees, and may replace, the inputs the player (or the autopilot for them) drives with, each
+    /// physics step in Player mode: a race recorder keeps them, a replay puts them back.
+    std::function<void(PlayerControls::Output&)> playerInputs;
     Haptics* haptics = nullptr;
     std::array<SceneObject*, VehicleSimulation::kWheels> wheelVisuals{};  ///< turned and sprung each frame
 

@@ -129,6 +129,7 @@ void SceneManager::switchTo(int index, std::any& prepared) {
     active_->notifySceneBuilt();
     ++loadsCompleted_;
     log::info("scene \"" + active_->name() + "\" (" + std::to_string(active_->buildIndex()) + ") loaded");
+    if (loaded_) loaded_(*active_);
 }
 
 void SceneManager::unloadAll() {

@@ -67,6 +67,9 @@ public:
     [[nodiscard]] int indexOf(std::string_view name) const;  ///< −1 when not in the list
     /// Background loads finish inside the frame that asked for them, so a run is repeatable.
     void setSynchronousPreparation(bool on) { synchronous_ = on; }
+    /// Told of every scene once it is built (its wakes have run), before its first frame: a tool
+    /// (a race recorder) adds its own objects to it there.
+    void setLoadedListener(std::function<void(Scene&)> listener) { loaded_ = std::move(listener); }
 
     [[nodiscard]] Scene* active() const { return active_.get(); }
     [[nodiscard]] int activeIndex() const;
@@ -99,6 +102,7 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> loads_;
     bool synchronous_ = false;
     std::uint64_t loadsCompleted_ = 0;
+    std::function<void(Scene&)> loaded_;
 };
 
 }  // namespace sw

@@ -12,6 +12,7 @@ void Time::setTimeScale(float scale) {
 void Time::beginFrame(float unscaledSeconds) {
     if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0.0f) unscaledSeconds = 0.0f;
     unscaledDeltaTime_ = std::min(unscaledSeconds, kMaxFrameTime);
+    frameTimeScale_ = timeScale_;
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
     // Exponential smoothing over roughly ten frames, as a frame-rate display would want.
     smoothDeltaTime_ += (deltaTime_ - smoothDeltaTime_) * 0.1f;
@@ -19,6 +20,19 @@ void Time::beginFrame(float unscaledSeconds) {
     unscaledTime_ += unscaledDeltaTime_;
     fixedAccumulator_ += deltaTime_;
     ++frameCount_;
+}
+
+Time::State Time::state() const {
+    return {smoothDeltaTime_, timeScale_, time_, unscaledTime_, fixedAccumulator_, frameCount_};
+}
+
+void Time::restore(const State& s) {
+    smoothDeltaTime_ = s.smoothDeltaTime;
+    setTimeScale(s.timeScale);
+    time_ = s.time;
+    unscaledTime_ = s.unscaledTime;
+    fixedAccumulator_ = s.fixedAccumulator;
+    frameCount_ = s.frameCount;
 }
 
 float Time::fixedStepFraction() const {

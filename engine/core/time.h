@@ -23,6 +23,23 @@ public:
     [[nodiscard]] double unscaledTime() const { return unscaledTime_; }
     [[nodiscard]] bool inFixedStep() const { return inFixedStep_; }
 
+    /// The time scale this frame's scaled time was derived with (a change during the frame counts
+    /// from the next one).
+    [[nodiscard]] float frameTimeScale() const { return frameTimeScale_; }
+
+    /// Everything the clock carries from frame to frame, so that a recorded run can be re-run
+    /// from the very same clock.
+    struct State {
+        float smoothDeltaTime = 1.0f / 60.0f;
+        float timeScale = 1.0f;
+        double time = 0.0;
+        double unscaledTime = 0.0;
+        double fixedAccumulator = 0.0;
+        std::uint64_t frameCount = 0;
+    };
+    [[nodiscard]] State state() const;
+    void restore(const State& state);
+
     /// Frame start: takes the frame's unscaled length and derives the rest.
     void beginFrame(float unscaledSeconds);
     /// How many physics steps this frame owes; keeps the remainder for the next frame.
@@ -36,6 +53,7 @@ private:
     float unscaledDeltaTime_ = 0.0f;
     float smoothDeltaTime_ = 1.0f / 60.0f;
     float timeScale_ = 1.0f;
+    float frameTimeScale_ = 1.0f;
     double time_ = 0.0;
     double unscaledTime_ = 0.0;
     double fixedAccumulator_ = 0.0;

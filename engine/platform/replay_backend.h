@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/backend.h"
+
+namespace sw {
+
+class Time;
+
+// Frames without a window whose lengths and time scales are given: a recorded run's, played back
+// so that every physics step falls where it fell. Once they are used up the run quits.
+class ReplayBackend : public Backend {
+  public:
+    struct Frame {
+        float seconds = 0.0f;
+        float timeScale = 1.0f;
+    };
+
+    explicit ReplayBackend(std::vector<Frame> frames) : frames_(std::move(frames)) {}
+
+    /// The engine's clock, whose time scale each frame sets before the frame derives its times.
+    void setClock(Time& time) { time_ = &time; }
+
+    float beginFrame(Input& input, bool& quit) override;
+    void render(Engine& /*engine*/) override {}
+    [[nodiscard]] bool headless() const override { return true; }
+    [[nodiscard]] std::size_t framesPlayed() const { return next_; }
+
+  private:
+    std::vector<Frame> frames_;
+    std::size_t next_ = 0;
+    Time* time_ = nullptr;
+};
+
+}  // namespace sw
