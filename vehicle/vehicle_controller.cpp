@@ -172,8 +172,9 @@ void VehicleController::fixedUpdate() {
     } else {
         in = controls.read(engine().input(), touchButtons, prefs_, speedKmh(), dt);
     }
+    bool piloted = autopilot_ != nullptr;
     if (mode == VehicleMode::Player && playerInputs)
-        playerInputs(in);
+        playerInputs(in, piloted);
     const bool held = race != nullptr && !race->raceStarted();
     throttleInput = std::clamp(finite(in.throttle), -1.0f, 1.0f);
     steerInput = held ? 0.0f : std::clamp(finite(in.steer), -1.0f, 1.0f);
@@ -190,7 +191,7 @@ void VehicleController::fixedUpdate() {
 
     // The assist helps the player's own hands only: the autopilot and AI drivers hold their drifts
     // themselves.
-    const bool assisted = prefs_.driftAssist && mode == VehicleMode::Player && !autopilot_ && !held;
+    const bool assisted = prefs_.driftAssist && mode == VehicleMode::Player && !piloted && !held;
     DriftAssist::Out out{steerInput, 0.0f, throttleInput};
     if (assisted) {
         out = assist_.step(

@@ -65,8 +65,9 @@ class VehicleController : public Behaviour {
     PlayerControls::TouchButtons touchButtons;            ///< held on-screen controls, set by the HUD
     PlayerControls controls;
     /// Sees, and may replace, the inputs the player (or the autopilot for them) drives with, each
-    /// physics step in Player mode: a race recorder keeps them, a replay puts them back.
-    std::function<void(PlayerControls::Output&)> playerInputs;
+    /// physics step in Player mode, and whether the autopilot gave them (the drift assist helps
+    /// only the player's hands): a race recorder keeps them, a replay puts them back.
+    std::function<void(PlayerControls::Output&, bool& autopilot)> playerInputs;
     Haptics* haptics = nullptr;
     std::array<SceneObject*, VehicleSimulation::kWheels> wheelVisuals{};  ///< turned and sprung each frame
 

@@ -52,6 +52,7 @@ Json dumpSettings(sw::Engine& engine) {
     settings["sensitivity"] =
         sw::jsonNumber(sw::PlayerControls::usableSensitivity(store.readFloat(keys::Sensitivity)));
     settings["vibration"] = store.readInt(keys::VibrationActive) == 0;
+    settings["driftAssist"] = store.readInt(keys::DriftAssistOff) == 0;
     settings["ghost"] = store.readInt(keys::GhostActive) == 0;
     return {{"settings", settings}};
 }

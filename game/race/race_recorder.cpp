@@ -124,15 +124,16 @@ void RaceRecorder::start() {
     if (car == nullptr)
         return;
     if (mode_ == Mode::Record) {
-        car->playerInputs = [this](sw::PlayerControls::Output& in) {
-            recording_.inputs.push_back({in.throttle, in.steer, in.handbrake, in.nitro});
+        car->playerInputs = [this](sw::PlayerControls::Output& in, bool& autopilot) {
+            recording_.inputs.push_back({in.throttle, in.steer, in.handbrake, in.nitro, autopilot});
         };
     } else {
-        car->playerInputs = [this](sw::PlayerControls::Output& in) {
+        car->playerInputs = [this](sw::PlayerControls::Output& in, bool& autopilot) {
             if (nextInput_ >= recording_.inputs.size())
                 return;
             const RaceRecording::Inputs& r = recording_.inputs[nextInput_++];
             in = {r.throttle, r.steer, r.handbrake, r.nitro};
+            autopilot = r.autopilot;
         };
     }
 }

@@ -56,7 +56,8 @@ bool RaceRecording::save(const std::filesystem::path& path, std::string& problem
         frameList.push_back({bits(f.seconds), bits(f.timeScale)});
     Json inputList = Json::array();
     for (const Inputs& in : inputs)
-        inputList.push_back({bits(in.throttle), bits(in.steer), (in.handbrake ? 1 : 0) | (in.nitro ? 2 : 0)});
+        inputList.push_back({bits(in.throttle), bits(in.steer),
+                             (in.handbrake ? 1 : 0) | (in.nitro ? 2 : 0) | (in.autopilot ? 4 : 0)});
     Json stepList = Json::array();
     for (std::uint64_t h : steps)
         stepList.push_back(hex(h, 16));
@@ -133,7 +134,8 @@ std::optional<RaceRecording> RaceRecording::load(const std::filesystem::path& pa
             r.frames.push_back({floatOf(f.at(0)), floatOf(f.at(1))});
         for (const Json& in : j.at("inputs")) {
             const int flags = in.at(2).get<int>();
-            r.inputs.push_back({floatOf(in.at(0)), floatOf(in.at(1)), (flags & 1) != 0, (flags & 2) != 0});
+            r.inputs.push_back(
+                {floatOf(in.at(0)), floatOf(in.at(1)), (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0});
         }
         for (const Json& h : j.at("steps"))
             r.steps.push_back(unhex(h));

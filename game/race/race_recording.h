@@ -31,6 +31,7 @@ struct RaceRecording {
         float steer = 0.0f;
         bool handbrake = false;
         bool nitro = false;
+        bool autopilot = false;  ///< the autopilot drove (which the drift assist leaves alone)
     };
 
     std::string build;  ///< the binary that recorded it

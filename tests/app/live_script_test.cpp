@@ -159,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"", "controlMode", R"("Buttons")"},
                       SettingsCase{"prefs set ControlMode string Accel\n", "controlMode", R"("Accel")"},
                       SettingsCase{"prefs set VibrationActive int 1\n", "vibration", "false"},
+                      SettingsCase{"", "driftAssist", "true"},
+                      SettingsCase{"prefs set DriftAssistOff int 1\n", "driftAssist", "false"},
                       SettingsCase{"", "ghost", "true"},
                       SettingsCase{"prefs set GhostActive int 1\n", "ghost", "false"}));
 
