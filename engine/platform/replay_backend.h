@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/backend.h"
+#include "engine/platform/headless_backend.h"
 
 namespace sw {
 
@@ -10,21 +10,20 @@ class Time;
 
 // Frames without a window whose lengths and time scales are given: a recorded run's, played back
 // so that every physics step falls where it fell. Once they are used up the run quits.
-class ReplayBackend : public Backend {
+class ReplayBackend : public HeadlessBackend {
   public:
     struct Frame {
         float seconds = 0.0f;
         float timeScale = 1.0f;
     };
 
-    explicit ReplayBackend(std::vector<Frame> frames) : frames_(std::move(frames)) {}
+    explicit ReplayBackend(std::vector<Frame> frames)
+        : HeadlessBackend(1.0f / 60.0f), frames_(std::move(frames)) {}
 
     /// The engine's clock, whose time scale each frame sets before the frame derives its times.
     void setClock(Time& time) { time_ = &time; }
 
     float beginFrame(Input& input, bool& quit) override;
-    void render(Engine& /*engine*/) override {}
-    [[nodiscard]] bool headless() const override { return true; }
     [[nodiscard]] std::size_t framesPlayed() const { return next_; }
 
   private:
