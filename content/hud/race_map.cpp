@@ -1,6 +1,7 @@
 #include "content/hud/race_map.h"
 
 #include "content/garage/menu_kit.h"
+#include "content/hud/square_viewport.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -16,7 +17,7 @@ using sw::SceneObject;
 
 constexpr float kMapMetres = 32.0f;  ///< half the map's height on the ground
 // A square of 186 px on a 1280 × 720 screen, right of the driving view, between the slow-motion
-// control and the handbrake.
+// control and the handbrake; on other screen shapes its width follows its height.
 constexpr glm::vec4 kMapViewport{0.835f, 0.465f, 0.145f, 0.2578f};
 
 }  // namespace
@@ -27,7 +28,6 @@ void buildRaceMap(sw::Scene& scene, sw::SceneObject* markerTarget) {
     auto* camera = mapCamera->add<sw::render::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = kMapMetres;
-    camera->viewport = kMapViewport;
     camera->depth = 1.0f;
     camera->circular = true;
     camera->clear = sw::render::Camera::Clear::Color;
@@ -51,6 +51,13 @@ void buildRaceMap(sw::Scene& scene, sw::SceneObject* markerTarget) {
     rect->setPivot({0.5f, 0.5f});
     rect->setAnchoredPosition({});
     you->add<sw::ui::Image>(glm::vec4(1.0f, 1.0f, 1.0f, 0.95f), "arrow-up");
+    // Square on every screen shape, so the round map stays round; the arrow keeps to its centre.
+    auto* fit = mapCamera->add<SquareViewport>();
+    fit->camera = camera;
+    fit->centreMarker = rect;
+    fit->settings.height = kMapViewport.w;
+    fit->settings.right = kMapViewport.x + kMapViewport.z;
+    fit->settings.centreY = centre.y;
 
     if (markerTarget == nullptr)
         return;
