@@ -185,7 +185,7 @@ int launch(const LaunchOptions& options) {
             return 1;
         }
         if (options.quality > 0)
-            engine.graphics().quality().setLevel(options.quality - 1);
+            engine.graphics().quality().pin(options.quality - 1);
         engine.scenes().setBuildList(content::buildList());
         std::optional<RaceRecordingSession> recording;
         if (!options.record.empty())

@@ -29,7 +29,13 @@ QualitySettings::QualitySettings() {
     levels_ = {low, medium, high, ultra};
 }
 
+void QualitySettings::pin(int index) {
+    setLevel(index);
+    pinned_ = true;
+}
+
 void QualitySettings::setLevel(int index, bool /*applyExpensiveChanges*/) {
+    pinned_ = false;
     const int clamped = std::clamp(index, 0, static_cast<int>(levels_.size()) - 1);
     if (clamped == index_)
         return;

@@ -28,6 +28,10 @@ class QualitySettings {
     /// An index outside the list is clamped to it. Expensive changes (shadow maps, multisampled
     /// targets) are remade at the next frame either way; the flag is kept for the game's calls.
     void setLevel(int index, bool applyExpensiveChanges = true);
+    /// Holds a level for this run (a command-line choice): the saved level read at start-up is not
+    /// applied over it; the player's own choice (setLevel) ends the hold.
+    void pin(int index);
+    [[nodiscard]] bool pinned() const { return pinned_; }
     /// Bumped whenever the level changes, so the renderer knows to rebuild its targets.
     [[nodiscard]] int revision() const { return revision_; }
 
@@ -35,6 +39,7 @@ class QualitySettings {
     std::vector<Level> levels_;
     int index_ = 3;
     int revision_ = 0;
+    bool pinned_ = false;
 };
 
 }  // namespace sw::render

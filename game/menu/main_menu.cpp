@@ -164,12 +164,14 @@ void MainMenu::restoreSettings() {
 
     CurrentPanel(static_cast<int>(Panels::MainMenu));
 
+    // A level given for this run on the command line holds over the saved one (which stays saved).
+    const bool pinned = e.graphics().quality().pinned();
     if (const std::int32_t q = store.readInt(keys::QualitySettings); q != 0) {
         // A hand-edited level outside 1 … 4 is taken as the nearest one.
-        e.graphics().quality().setLevel(std::clamp(q, 1, 4) - 1, true);
+        if (!pinned) e.graphics().quality().setLevel(std::clamp(q, 1, 4) - 1, true);
     } else {
         store.writeInt(keys::QualitySettings, 4);
-        e.graphics().quality().setLevel(3, true);
+        if (!pinned) e.graphics().quality().setLevel(3, true);
     }
 
     if (const float s = store.readFloat(keys::Sensitivity); s != 0.0f) {

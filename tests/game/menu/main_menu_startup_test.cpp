@@ -117,6 +117,16 @@ TEST(MenuStartUp, AStoredQualityOutsideTheLevelsTakesTheNearestOne) {
     }
 }
 
+TEST(MenuStartUp, AQualityGivenForTheRunHoldsOverTheSavedOneUntilThePlayerChooses) {
+    MenuWorld w([](sw::Store& s) { s.writeInt(keys::QualitySettings, 4); }, 3,
+                [](sw::Scene& s) { s.engine().graphics().quality().pin(0); });
+    EXPECT_EQ(w.world.engine().graphics().quality().levelIndex(), 0) << "--quality 1 beats the saved 4";
+    EXPECT_EQ(w.store().readInt(keys::QualitySettings), 4) << "the saved level stays saved";
+    w.menu().QualitySetting(3);
+    EXPECT_EQ(w.world.engine().graphics().quality().levelIndex(), 2) << "the player's own choice wins";
+    EXPECT_FALSE(w.world.engine().graphics().quality().pinned());
+}
+
 TEST(MenuStartUp, AnUnknownControlModeSwitchesNeitherToggleAndStoresNothing) {
     MenuWorld w([](sw::Store& s) { s.writeString(keys::ControlMode, "Tilt"); });
     EXPECT_FALSE(w.menu().menuGUI.ButtonMode->isOn());
