@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/menu/best_lap_offer.h"
 #include "game/menu/main_menu.h"
 
 namespace content {
@@ -63,6 +64,11 @@ void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu
 
     kit.button("Start", panel, kBottom, {0.0f, 70.0f}, {560.0f, 130.0f}, "START", kAccentDark, 60)
         ->bind("StartGame", [&menu] { menu.StartGame(); });
+    auto* offer = panel->add<game::BestLapOffer>();
+    offer->watchButton = kit.button("Watch Best Lap", panel, kBottomRight, {-60.0f, 70.0f}, {460.0f, 130.0f},
+                                    "WATCH BEST LAP", kButton, 40);
+    offer->watchButton->bind("WatchBestLap", [offer] { offer->WatchBestLap(); });
+    offer->watchButton->object().setActive(false);
 }
 
 }  // namespace content

@@ -11,6 +11,7 @@ std::vector<sw::SceneDefinition> buildList() {
     list.push_back({"menu", nullptr, [](sw::Scene& s, std::any&) { buildMenuScene(s); }});
     for (int level = 1; level <= kRaceLevels; ++level) list.push_back(raceSceneDefinition(level));
     list.push_back(freeDriveSceneDefinition());
+    for (int level = 1; level <= kRaceLevels; ++level) list.push_back(bestLapSceneDefinition(level));
     list.push_back(paintStudioSceneDefinition());
     return list;
 }

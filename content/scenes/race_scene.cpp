@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "content/hud/best_lap_hud.h"
 #include "content/hud/race_hud.h"
 #include "content/scenes/race_extras.h"
 #include "content/tracks/track_builder.h"
@@ -17,6 +18,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/motion_blur.h"
 #include "game/cameras/vehicle_camera.h"
+#include "game/menu/best_lap_offer.h"
 #include "game/race/ai_control.h"
 #include "game/race/game_ui.h"
 #include "game/race/ghost_car.h"
@@ -84,6 +86,24 @@ void buildRace(sw::Scene& scene, PreparedRace& prepared, bool timed) {
     buildRaceExtras(scene, *prepared.track, track);
 }
 
+void buildBestLap(sw::Scene& scene, PreparedRace& prepared, int level) {
+    buildCamera(scene);
+    auto* env = scene.create("Environment")->add<sw::render::Environment>();
+    env->groundToHorizon = true;
+    if (!prepared.track) {
+        sw::log::error(prepared.error);
+        scene.engine().scenes().load(0);
+        return;
+    }
+    dressEnvironment(*env, trackTheme(prepared.track->theme));
+    buildTrack(scene, *prepared.track);
+    auto* ghost = scene.create("Best Lap")->add<game::GhostCar>();
+    ghost->watch = true;
+    ghost->level = level;
+    ghost->looks = carLookTemplates();
+    buildBestLapHud(scene, *ghost);
+}
+
 std::any prepareTrack(const std::string& file) {
     PreparedRace prepared;
     prepared.track = loadTrack(trackFolder() / file, prepared.error);
@@ -101,6 +121,14 @@ sw::SceneDefinition raceSceneDefinition(int level) {
     return {"level" + std::to_string(level),
             [level](sw::LoadProgress&) { return prepareTrack(levelTrackFile(level)); },
             [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared), true); }};
+}
+
+sw::SceneDefinition bestLapSceneDefinition(int level) {
+    return {game::BestLapOffer::sceneName(level),
+            [level](sw::LoadProgress&) { return prepareTrack(levelTrackFile(level)); },
+            [level](sw::Scene& s, std::any& prepared) {
+                buildBestLap(s, std::any_cast<PreparedRace&>(prepared), level);
+            }};
 }
 
 sw::SceneDefinition freeDriveSceneDefinition() {

@@ -16,5 +16,7 @@ std::string levelTrackFile(int level);
 sw::SceneDefinition raceSceneDefinition(int level);
 /// Free drive: its own open map, the same set-up with no clock and no finish.
 sw::SceneDefinition freeDriveSceneDefinition();
+/// Race level n's best lap driven again by its ghost, watched from the chase and trackside views.
+sw::SceneDefinition bestLapSceneDefinition(int level);
 
 }  // namespace content

@@ -68,6 +68,19 @@ void VehicleCamera::CameraSwitch() {
     if (Switch > switchViewCount()) Switch = -1;
 }
 
+sw::SceneObject* VehicleCamera::nearestNode(const glm::vec3& at) const {
+    sw::SceneObject* best = nullptr;
+    float bestDistance = 0.0f;
+    for (AINode* n : scene().behavioursOf<AINode>()) {
+        const float d = glm::distance(n->object().transform().position(), at);
+        if (best == nullptr || d < bestDistance) {
+            best = &n->object();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 glm::vec3 VehicleCamera::tracksidePoint(sw::SceneObject* from, float minUp, float maxUp) {
     sw::SceneObject* node = from;
     for (int step = 0; step < 6 && node != nullptr; ++step) {
@@ -165,6 +178,7 @@ void VehicleCamera::tracksideView(float dt) {
         if (AIControl::CurrentVehicle != nullptr) {
             if (auto* driver = AIControl::CurrentVehicle->object().get<AIVehicle>()) from = driver->nextNode;
         }
+        if (from == nullptr) from = nearestNode(target->transform().position());
         farCameraPosition = tracksidePoint(from, 10.0f, 15.0f);
         farCameraView = true;
     }

@@ -59,6 +59,8 @@ private:
     [[nodiscard]] int switchViewCount() const;
     /// Six next-node steps from a node, plus a random lift and spread.
     [[nodiscard]] glm::vec3 tracksidePoint(sw::SceneObject* from, float minUp, float maxUp);
+    /// The track node closest to a point; nullptr on a track without nodes.
+    [[nodiscard]] sw::SceneObject* nearestNode(const glm::vec3& at) const;
     void setFieldOfView(float degrees);
     void setFlareStrength(float strength);
 };

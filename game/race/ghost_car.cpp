@@ -1,12 +1,16 @@
 #include "game/race/ghost_car.h"
 
-#include "engine/runtime/engine.h"
+#include <algorithm>
+
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
+#include "engine/ui/text.h"
+#include "game/cameras/vehicle_camera.h"
 #include "game/race/ai_control.h"
 #include "game/race/ai_vehicle.h"
 #include "game/race/game_ui.h"
@@ -54,6 +58,21 @@ void GhostCar::start() {
                               "Ghost Car");
     makeSeeThrough(*car);
     shown = true;
+    if (watch) {
+        // The chase and trackside views follow the ghost, there being no car of the player's.
+        if (VehicleCamera* camera = VehicleCamera::manage) {
+            camera->target = car;
+            // Framed as a race car's chase view is; and no trackside point is chosen yet, so the
+            // first trackside view picks one near the ghost rather than the track's origin.
+            camera->distance = 7.0f;
+            camera->height = 1.6f;
+            camera->angle = 14.0f;
+            camera->farCameraView = false;
+            camera->farCameraPosition = first.position + glm::vec3(0.0f, 1.0e4f, 0.0f);
+        }
+        if (titleText != nullptr)
+            titleText->setText(GameUI::FormatSeconds(lapTime));
+    }
 }
 
 void GhostCar::makeSeeThrough(sw::SceneObject& root) {
@@ -95,6 +114,8 @@ void GhostCar::lateUpdate() {
         }
         car->setActive(clock <= lapTime + kLinger);
     }
+    if (watch && clockText != nullptr)
+        clockText->setText("Lap: " + GameUI::FormatSeconds(std::min(clock, lapTime)));
     const GhostLap::Pose pose = lap_->poseAt(clock);
     car->transform().setPosition(pose.position);
     car->transform().setRotation(pose.rotation);

@@ -8,6 +8,10 @@
 #include "engine/core/scene.h"
 #include "game/race/ghost_lap.h"
 
+namespace sw::ui {
+class Text;
+}
+
 namespace game {
 
 // The level's best lap driven again by a see-through car that touches nothing. In a race it keeps
@@ -25,6 +29,9 @@ class GhostCar : public sw::Behaviour {
     float clock = 0.0f;              ///< s, the lap time the car is posed at
     float lapTime = 0.0f;            ///< s, the ghost lap's time
     sw::SceneObject* car = nullptr;  ///< "Ghost Car"
+    // Watching: the lap's title and the clock, kept up to date when set.
+    sw::ui::Text* titleText = nullptr;
+    sw::ui::Text* clockText = nullptr;
 
     [[nodiscard]] const char* typeName() const override { return "GhostCar"; }
     void describe(sw::Fields& f) const override;
