@@ -20,7 +20,8 @@ namespace app {
 // Frames of the race scene at the chosen quality, timed on the wall clock; one JSON line out.
 // The autopilot drives, so the frames are those of a race: the car moving, the view streaking
 // and smoke behind the wheels.
-int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames, const std::atomic<int>& interrupted) {
+int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
+                const std::atomic<int>& interrupted) {
     for (int i = 0; i < 30; ++i)
         engine.tick();  // shaders compiled, targets made, countdown running
     const bool driving = content::setAutopilot(true);

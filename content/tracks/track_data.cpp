@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_folder.h"
 #include "game/race/ai_vehicle.h"
 
 namespace content {
@@ -184,6 +185,6 @@ std::optional<TrackData> loadTrack(const std::filesystem::path& file, std::strin
     return parseTrack(text.str(), file, error);
 }
 
-std::filesystem::path trackFolder() { return std::filesystem::path(SIDEWAYS_CONTENT_DIR) / "tracks"; }
+std::filesystem::path trackFolder() { return sw::DataFolder::of("tracks"); }
 
 }  // namespace content

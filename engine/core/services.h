@@ -13,7 +13,7 @@ namespace sw {
 // a module sees the parts it needs without knowing the engine that owns them all. The runtime
 // provides them once at start-up; they outlive every scene.
 class Services {
-public:
+  public:
     template <class T>
     void provide(T& part) {
         parts_[std::type_index(typeid(T))] = &part;
@@ -37,7 +37,7 @@ public:
         return *part;
     }
 
-private:
+  private:
     std::unordered_map<std::type_index, void*> parts_;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/core/data_folder.h"
 #include "engine/core/scene.h"
 #include "engine/render/shader_library.h"
 #include "engine/ui/image.h"
@@ -22,7 +23,7 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::init(std::string& problem) {
-    if (!font_.load(SIDEWAYS_FONT_PATH, problem))
+    if (!font_.load(DataFolder::of("fonts/DejaVuSans.ttf").string(), problem))
         return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

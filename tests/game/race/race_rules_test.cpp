@@ -16,8 +16,7 @@ TEST(RaceRules, DriftMultiplierAndScoreStepAtTheirThresholds) {
         std::int32_t score;
     };
     const Case cases[] = {
-        {0, 1, 0},      {1, 1, 1},      {150, 1, 150},  {151, 2, 302},
-        {300, 2, 600},  {301, 3, 903},  {1000, 3, 3000},
+        {0, 1, 0}, {1, 1, 1}, {150, 1, 150}, {151, 2, 302}, {300, 2, 600}, {301, 3, 903}, {1000, 3, 3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
@@ -59,11 +58,12 @@ TEST(RaceRules, PrizeIsTheLevelsFifthTimesTheStarsFactorInSinglePrecision) {
         std::int32_t prize;
     };
     const Case cases[] = {
-        {1, 0, 200},  {1, 1, 300},   {1, 2, 400},   {1, 3, 600},   {3, 3, 1800}, {5, 2, 2000},
-        {13, 1, 3899}, {13, 2, 5200}, {13, 3, 7799}, {2, 0, 400},   {0, 3, 0},
+        {1, 0, 200},   {1, 1, 300},   {1, 2, 400},   {1, 3, 600}, {3, 3, 1800}, {5, 2, 2000},
+        {13, 1, 3899}, {13, 2, 5200}, {13, 3, 7799}, {2, 0, 400}, {0, 3, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(rules::racePrize(c.level, c.stars), c.prize) << "level " << c.level << ", " << c.stars << " stars";
+        EXPECT_EQ(rules::racePrize(c.level, c.stars), c.prize)
+            << "level " << c.level << ", " << c.stars << " stars";
 }
 
 TEST(RaceRules, ALapReplacesTheBestOnlyWhenFasterOrNoBestIsSaved) {
@@ -74,8 +74,8 @@ TEST(RaceRules, ALapReplacesTheBestOnlyWhenFasterOrNoBestIsSaved) {
         bool replaces;
     };
     const Case cases[] = {
-        {50.0f, 0.0f, true},  {50.0f, 51.0f, true}, {50.0f, 50.0f, false}, {58.0f, 50.0f, false},
-        {50.0f, nan, true},   {50.0f, inf, true},   {50.0f, -inf, true},   {50.0f, -3.0f, true},
+        {50.0f, 0.0f, true}, {50.0f, 51.0f, true}, {50.0f, 50.0f, false}, {58.0f, 50.0f, false},
+        {50.0f, nan, true},  {50.0f, inf, true},   {50.0f, -inf, true},   {50.0f, -3.0f, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rules::beatsBest(c.lap, c.saved), c.replaces) << c.lap << " against " << c.saved;
