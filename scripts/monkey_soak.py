@@ -78,7 +78,7 @@ def step(game, rng, usable):
     roll = rng.random()
     if usable and roll < 0.45:
         # The exit button ends the game; a player presses it now and then, not every few seconds.
-        choices = [e for e in usable if "Exit" not in e.get("handler", "")] if rng.random() < 0.98 else usable
+        choices = [e for e in usable if "Exit" not in e.get("handler", "")] if rng.random() < 0.9995 else usable
         if not choices:
             return
         x, y, w, h = rng.choice(choices)["rect"]
@@ -155,7 +155,7 @@ def soak(binary, seed, seconds, work, memory_check):
                         problems.append(f"keys outside the key table: {strange}")
                     try:
                         scenes.add(game.ask("dump scene")["scene"]["name"])
-                        rss.append(game.rss_mb())
+                        rss.append((game.proc.pid, game.rss_mb()))
                     except (Ended, FileNotFoundError):
                         pass
                 if problems:
@@ -176,7 +176,11 @@ def soak(binary, seed, seconds, work, memory_check):
         text = log.read()
     if SANITIZER.search(text):
         problems.append(f"sanitizer report in {log_path}")
-    # Flat: the last quarter's memory within a margin of the first quarter's (the first minutes warm caches).
+    # Flat: over the longest-lived game process, the last quarter's memory within a margin of the first
+    # quarter's (the first minutes warm caches).
+    if rss:
+        longest = max({pid for pid, _ in rss}, key=lambda pid: sum(1 for p, _ in rss if p == pid))
+        rss = [mb for pid, mb in rss if pid == longest]
     quarter = max(1, len(rss) // 4)
     first, last = (sum(rss[:quarter]) / quarter, sum(rss[-quarter:]) / quarter) if rss else (0, 0)
     if memory_check and rss and last > first * 1.25 + 30:

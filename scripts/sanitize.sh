@@ -11,8 +11,11 @@ SOAK_MINUTES=${SOAK_MINUTES:-0.5}
 SOAK_SEEDS=${SOAK_SEEDS:-2}
 build=${SANITIZE_BUILD:-build-sanitize}
 
+# -O1 and line tables only: what the sanitizers' reports need, at a fraction of -O2 -g's build time
+# on a two-core CI machine.
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSIDEWAYS_SANITIZE=ON \
-  -DSIDEWAYS_FUZZ=ON -DSIDEWAYS_BENCH=OFF
+  -DSIDEWAYS_FUZZ=ON -DSIDEWAYS_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only"
 cmake --build "$build" -j"$(nproc)"
 
 # Leaks inside the GL driver, X and D-Bus are theirs, not the game's (scripts/lsan.supp).
