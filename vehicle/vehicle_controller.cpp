@@ -25,6 +25,10 @@ constexpr float kStuckSpeedKmh = 3.0f;
 constexpr float kUprightCosine = 0.3f;
 /// s between two collision pulses, so that scraping along a wall is not one long buzz.
 constexpr float kVibrationGap = 0.5f;
+/// A contact whose normal is flatter than this (its up part) is a wall, not the ground.
+constexpr float kWallNormalY = 0.6f;
+/// m beyond the contact that the scrape probe reaches, so a side still sliding along is found.
+constexpr float kScrapeMargin = 0.35f;
 
 float finite(float v, float fallback = 0.0f) {
     return std::isfinite(v) ? v : fallback;
@@ -199,6 +203,9 @@ void VehicleController::fixedUpdate() {
     } else {
         assist_.reset();
     }
+    scrape(dt);
+    if (scraping_ && out.throttle > 0.0f)
+        out.throttle *= settings_.assists.scrapeThrottle;
     sim_->setControls({out.throttle, out.steer, handbrakeInput, nitroActive_, held, out.wheelAngle});
     if (body_->isSleeping() && (throttleInput != 0.0f || steerInput != 0.0f))
         body_->wakeUp();
@@ -206,6 +213,26 @@ void VehicleController::fixedUpdate() {
     countDrift(race, dt);
     selfRight(dt);
     vibrationCooldown_ = std::max(0.0f, vibrationCooldown_ - dt);
+    impactCooldown_ = std::max(0.0f, impactCooldown_ - dt);
+}
+
+void VehicleController::scrape(float dt) {
+    if (!scraping_ || world_ == nullptr)
+        return;
+    // Still against the wall: a probe from the centre toward it meets a steep face close by.
+    PhysicsWorld::RayQuery query;
+    query.ignore = body_;
+    const auto hit = world_->rayCast(body_->worldCenterOfMass(), -wallNormal_, wallReach_, query);
+    if (!hit || std::abs(hit->normal.y) > kWallNormalY) {
+        scraping_ = false;
+        return;
+    }
+    const glm::vec3 v = body_->velocity();
+    const float speed = glm::length(v);
+    if (speed < 0.5f)
+        return;
+    const float lose = std::min(settings_.assists.scrapeDeceleration * dt, speed);
+    body_->applyCentralImpulse(-v / speed * (lose * settings_.body.mass));
 }
 
 void VehicleController::countDrift(RaceLink* race, float dt) {
@@ -250,12 +277,28 @@ void VehicleController::selfRight(float dt) {
 }
 
 void VehicleController::onCollision(const RigidBody::Collision& c) {
-    if (c.impulse < settings_.assists.vibrationImpulse || haptics == nullptr || vibrationCooldown_ > 0.0f)
+    const bool wall = std::abs(c.normal.y) < kWallNormalY;
+    if (wall && body_ != nullptr) {
+        glm::vec3 flat(c.normal.x, 0.0f, c.normal.z);
+        if (glm::length(flat) > 1e-3f) {
+            wallNormal_ = glm::normalize(flat);
+            wallReach_ =
+                std::max(0.0f, glm::dot(body_->worldCenterOfMass() - c.point, wallNormal_)) + kScrapeMargin;
+            scraping_ = true;
+        }
+    }
+    if (c.impulse < settings_.assists.vibrationImpulse)
+        return;
+    const float strength = std::clamp(c.impulse / (4.0f * settings_.assists.vibrationImpulse), 0.25f, 1.0f);
+    if (wall && onImpact && impactCooldown_ <= 0.0f) {
+        onImpact(strength);
+        impactCooldown_ = kVibrationGap;
+    }
+    if (haptics == nullptr || vibrationCooldown_ > 0.0f)
         return;
     // The saved flag is inverted: 0, or never set, vibrates.
     if (prefs_.vibrationActive != 0)
         return;
-    const float strength = std::clamp(c.impulse / (4.0f * settings_.assists.vibrationImpulse), 0.25f, 1.0f);
     haptics->vibrate(strength, 0.1f + 0.2f * strength);
     vibrationCooldown_ = kVibrationGap;
 }

@@ -69,6 +69,9 @@ class VehicleController : public Behaviour {
     /// only the player's hands): a race recorder keeps them, a replay puts them back.
     std::function<void(PlayerControls::Output&, bool& autopilot)> playerInputs;
     Haptics* haptics = nullptr;
+    /// Told of each blow against something other than the ground hard enough to be felt, with its
+    /// strength 0 … 1 (a sound, a shake of the camera); optional.
+    std::function<void(float strength)> onImpact;
     std::array<SceneObject*, VehicleSimulation::kWheels> wheelVisuals{};  ///< turned and sprung each frame
 
     [[nodiscard]] float speedKmh() const;
@@ -76,6 +79,8 @@ class VehicleController : public Behaviour {
     [[nodiscard]] float engineRpm() const;
     [[nodiscard]] bool isShifting() const;
     [[nodiscard]] bool nitroActive() const { return nitroActive_; }
+    /// A side of the car is sliding along a wall.
+    [[nodiscard]] bool scraping() const { return scraping_; }
     [[nodiscard]] float wheelSidewaysSlide(int wheel) const;
     [[nodiscard]] RigidBody* body() const { return body_; }
 
@@ -110,6 +115,7 @@ class VehicleController : public Behaviour {
     void countDrift(RaceLink* race, float dt);
     void selfRight(float dt);
     void onCollision(const RigidBody::Collision& collision);
+    void scrape(float dt);
 
     VehicleSettings settings_;
     std::vector<std::string> problems_;
@@ -122,6 +128,10 @@ class VehicleController : public Behaviour {
     bool nitroActive_ = false;
     float stuckTime_ = 0.0f;
     float vibrationCooldown_ = 0.0f;
+    float impactCooldown_ = 0.0f;
+    bool scraping_ = false;
+    glm::vec3 wallNormal_{0.0f};  ///< flat, from the wall toward the car
+    float wallReach_ = 0.0f;      ///< m from the centre of mass to the wall's face, and a little more
     PhysicsWorld* world_ = nullptr;
 };
 

@@ -117,6 +117,10 @@ struct VehicleSettings {
         float smokeFadeTime = 0.6f;        ///< s the smoke of an ended slide takes to fade, 0 … 10
         float selfRightDelay = 3.0f;       ///< s on the roof, or with no wheel down, nearly still, 0.5 … 60
         float vibrationImpulse = 2500.0f;  ///< N·s of contact impulse that vibrates the handset, > 0
+        /// m/s² the car loses while its side scrapes along a wall, and the share of the throttle
+        /// left to it then, so that a wall is never a rail to drive along, 0 … 50 and 0 … 1.
+        float scrapeDeceleration = 5.0f;
+        float scrapeThrottle = 0.4f;
         int subSteps = 2;                  ///< tyre and wheel iterations per world sub-step, 1 … 16
     };
 

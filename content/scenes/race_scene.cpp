@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/motion_blur.h"
+#include "game/cameras/camera_shake.h"
 #include "game/cameras/vehicle_camera.h"
 #include "game/menu/best_lap_offer.h"
 #include "game/race/ai_control.h"
@@ -55,6 +56,7 @@ void buildCamera(sw::Scene& scene) {
     camera->add<sw::render::MotionBlur>();
     auto* chase = camera->add<game::VehicleCamera>();
     chase->lineOfSightMask = sw::PhysicsWorld::layerBit(kBarrierLayer);
+    camera->add<game::CameraShake>();  // after the chase view, which places the camera it nudges
 }
 
 void buildRace(sw::Scene& scene, PreparedRace& prepared, bool timed) {

@@ -1,6 +1,10 @@
 #include "content/tracks/track_builder.h"
 
+#include "content/tracks/barrier_wall.h"
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -27,7 +31,6 @@ using sw::render::Mesh;
 using sw::render::MeshFactory;
 
 constexpr float kBarrierGap = 3.0f;      ///< m of run-off between the road's edge and the barrier
-constexpr float kBarrierHeight = 1.1f;   ///< m
 constexpr float kGroundSize = 2400.0f;   ///< m, square
 constexpr int kCentreLineSubdivision = 4;
 
@@ -40,34 +43,6 @@ glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 sw::render::Material& material(sw::Scene& scene, const std::string& name, const glm::vec4& color) {
     return scene.engine().materials().obtain(name, "Standard",
                                              [&](sw::render::Material& m) { m.setColor("_Color", color); });
-}
-
-/// A wall along one side of the centre line, `offset` metres to the right (negative: left).
-std::shared_ptr<Mesh> barrier(const std::vector<glm::vec3>& line, bool closed, float offset) {
-    auto mesh = std::make_shared<Mesh>("barrier");
-    const std::size_t n = line.size();
-    const std::size_t segments = closed ? n : n - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const glm::vec3 a = line[i], b = line[(i + 1) % n];
-        auto side = [&](std::size_t k) {
-            const glm::vec3 prev = line[(k + n - 1) % n], next = line[(k + 1) % n];
-            glm::vec3 dir = (closed || (k > 0 && k + 1 < n)) ? next - prev : (k == 0 ? line[1] - line[0] : line[k] - line[k - 1]);
-            dir.y = 0.0f;
-            dir = glm::normalize(dir);
-            return glm::vec3(dir.z, 0.0f, -dir.x);  // right of the direction of travel
-        };
-        const glm::vec3 pa = a + side(i) * offset, pb = b + side((i + 1) % n) * offset;
-        const glm::vec3 up(0.0f, kBarrierHeight, 0.0f);
-        const glm::vec3 normal = glm::normalize(glm::cross(pb - pa, up)) * (offset > 0 ? -1.0f : 1.0f);
-        const std::uint32_t v0 = mesh->addVertex({pa, normal, {0, 0}});
-        const std::uint32_t v1 = mesh->addVertex({pb, normal, {glm::distance(pa, pb), 0}});
-        const std::uint32_t v2 = mesh->addVertex({pb + up, normal, {glm::distance(pa, pb), 1}});
-        const std::uint32_t v3 = mesh->addVertex({pa + up, normal, {0, 1}});
-        // Both faces, so the wall stops a car from either side and shows from either side.
-        mesh->addQuad(v0, v1, v2, v3);
-        mesh->addQuad(v0, v3, v2, v1);
-    }
-    return mesh;
 }
 
 std::shared_ptr<const sw::TriangleMesh> collisionMesh(const Mesh& mesh) {
@@ -88,6 +63,30 @@ sw::SceneObject* meshObject(sw::Scene& scene, const std::string& name, sw::Scene
 }
 
 }  // namespace
+
+RoadPoint nearestRoadPoint(const std::vector<glm::vec3>& line, bool closed, const glm::vec3& near) {
+    RoadPoint best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    const std::size_t n = line.size();
+    const std::size_t segments = closed ? n : n - 1;
+    for (std::size_t i = 0; i < segments && n >= 2; ++i) {
+        const glm::vec3 a = line[i], b = line[(i + 1) % n];
+        glm::vec3 ab = b - a;
+        const glm::vec2 flat(ab.x, ab.z);
+        const float len2 = glm::dot(flat, flat);
+        if (len2 < 1e-8f)
+            continue;
+        const float t = std::clamp(glm::dot(glm::vec2(near.x - a.x, near.z - a.z), flat) / len2, 0.0f, 1.0f);
+        const glm::vec3 p = a + ab * t;
+        const float d = glm::distance(glm::vec2(p.x, p.z), glm::vec2(near.x, near.z));
+        if (d < bestDistance) {
+            bestDistance = d;
+            ab.y = 0.0f;
+            best = {p, glm::normalize(ab)};
+        }
+    }
+    return best;
+}
 
 std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment) {
     std::vector<glm::vec3> out;
@@ -125,10 +124,11 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     meshObject(scene, "Kerbs", root, MeshFactory::kerbs(line, widths, track.closed),
                material(scene, "Kerb", {1.0f, 1.0f, 1.0f, 1.0f}), false);
     const float edge = track.roadWidth * 0.5f + kBarrierGap;
-    sw::render::Material& wall = material(scene, "Barrier " + theme.name, theme.barrier);
     if (track.barriers) {
-        meshObject(scene, "Barrier Left", root, barrier(line, track.closed, -edge), wall, true, kBarrierLayer);
-        meshObject(scene, "Barrier Right", root, barrier(line, track.closed, edge), wall, true, kBarrierLayer);
+        sw::render::Material& light = material(scene, "Barrier " + theme.name, theme.barrier);
+        sw::render::Material& dark = material(scene, "Barrier Stripe", {0.78f, 0.12f, 0.1f, 1.0f});
+        buildBarrierWall(scene, root, "Barrier Left", line, track.closed, -edge, light, dark, kBarrierLayer);
+        buildBarrierWall(scene, root, "Barrier Right", line, track.closed, edge, light, dark, kBarrierLayer);
     }
 
     // The node chain, linked and turned as the designer's aid leaves it.
@@ -153,8 +153,11 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     built.firstNode = nodes.front();
 
     built.startPoint = scene.create("Start Point");
-    built.startPoint->transform().setPosition(track.startPosition() + glm::vec3(0.0f, 0.6f, 0.0f));
-    built.startPoint->transform().setRotation(sw::math::lookRotation(track.forwardAt(track.startNode)));
+    // On the road's centre line and along it there: the chord to the next node can point at a
+    // wall when the road bends.
+    const RoadPoint start = nearestRoadPoint(line, track.closed, track.startPosition());
+    built.startPoint->transform().setPosition(start.position + glm::vec3(0.0f, 0.6f, 0.0f));
+    built.startPoint->transform().setRotation(sw::math::lookRotation(start.direction));
 
     const auto& finishNode = track.nodes[static_cast<std::size_t>(track.finishNode)];
     built.finish = scene.create("Finish");

@@ -24,6 +24,15 @@ struct BuiltTrack {
 /// road surface with its collider, kerbs, barriers, the start point and the finish trigger.
 BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track);
 
+/// A point of the road's centre line and the flat direction of travel there.
+struct RoadPoint {
+    glm::vec3 position{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+/// The point of a centre line nearest to `near`, seen from above.
+RoadPoint nearestRoadPoint(const std::vector<glm::vec3>& line, bool closed, const glm::vec3& near);
+
 /// The road's centre line, smoothed between the nodes (what the surface and barriers follow).
 std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment);
 

@@ -6,6 +6,7 @@
 #include "content/garage/garage_paints.h"
 #include "content/vehicles/vehicle_effects.h"
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/engine_sound.h"
 #include "engine/core/backend.h"
@@ -14,6 +15,8 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/skid_marks.h"
 #include "engine/store/store.h"
+#include "game/cameras/camera_shake.h"
+#include "game/cameras/vehicle_camera.h"
 #include "game/garage/araba_renk_giydir.h"
 #include "game/garage/teker_giris.h"
 #include "game/race/ai_control.h"
@@ -91,6 +94,18 @@ void addEffects(sw::SceneObject& root, int index, sw::VehicleController& car) {
     engineSound->settings.idleRpm = car.settings().engine.idleRpm;
     engineSound->settings.maxRpm = car.settings().engine.redlineRpm;
     effects->engineSound = engineSound;
+
+    // A blow against a wall is heard and shakes the camera; the handset's rumble is the car's own.
+    auto* impact = scene.create("Impact", sound)->add<sw::audio::AudioSource>();
+    impact->setClip(engine.audio().sounds().get("impact"));
+    car.onImpact = [impact](float strength) {
+        impact->volume = 0.4f + 0.6f * strength;
+        impact->play();
+        if (game::VehicleCamera::manage != nullptr) {
+            if (auto* shake = game::VehicleCamera::manage->object().get<game::CameraShake>())
+                shake->shake(strength);
+        }
+    };
 }
 
 sw::Template raceTemplate(int index, sw::VehicleSettings settings) {

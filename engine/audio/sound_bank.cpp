@@ -22,6 +22,7 @@ const std::vector<Recipe>& recipes() {
         {"start", 0.7f, [] { return synth::beep(1320.0f, 0.7f); }},
         {"coin", synth::kCoinChimeSeconds, synth::coinChime},
         {"click", synth::kClickSeconds, synth::click},
+        {"impact", synth::kImpactSeconds, synth::impact},
         {"menuMusic", synth::kMenuMusicSeconds, synth::menuMusic},
         {"raceMusic", synth::kRaceMusicSeconds, synth::raceMusic},
     };

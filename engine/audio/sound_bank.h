@@ -12,7 +12,8 @@
 namespace sw::audio {
 
 // The game's synthesised sounds by name: "engine" (a loop; pitch follows engine speed), "squeal"
-// (tyre squeal loop), "countdown", "start", "coin", "click", "menuMusic" and "raceMusic" (loops).
+// (tyre squeal loop), "countdown", "start", "coin", "click", "impact", "menuMusic" and "raceMusic"
+// (loops).
 // A clip is handed out at once and synthesised when its samples are first read, so a run that
 // never plays sound (headless, tests) synthesises nothing.
 class SoundBank {

@@ -185,6 +185,20 @@ std::vector<float> click() {
     return out;
 }
 
+std::vector<float> impact() {
+    std::vector<float> out(samplesFor(kImpactSeconds));
+    Noise noise;
+    float low = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        // The thump falls in pitch as it dies; the crunch is noise, dulled by a one-pole filter.
+        const float thump = std::sin(kTau * (70.0f * t - 40.0f * t * t)) * std::exp(-t * 9.0f);
+        low += 0.35f * (noise.next() - low);
+        out[i] = 0.75f * thump + 0.6f * low * std::exp(-t * 18.0f);
+    }
+    return out;
+}
+
 std::vector<float> menuMusic() {
     // 80 bpm, four bars of four beats: I – vi – IV – V in C major.
     const float beat = 60.0f / 80.0f;

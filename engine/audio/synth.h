@@ -15,6 +15,7 @@ inline constexpr float kEngineLoopSeconds = 1.0f;
 inline constexpr float kSquealLoopSeconds = 1.0f;
 inline constexpr float kCoinChimeSeconds = 0.6f;
 inline constexpr float kClickSeconds = 0.03f;
+inline constexpr float kImpactSeconds = 0.45f;
 inline constexpr float kMenuMusicSeconds = 16.0f * (60.0f / 80.0f);   ///< four bars at 80 bpm
 inline constexpr float kRaceMusicSeconds = 16.0f * (60.0f / 128.0f);  ///< four bars at 128 bpm
 
@@ -28,6 +29,8 @@ std::vector<float> beep(float frequencyHz, float seconds);
 std::vector<float> coinChime();
 /// A short tick for buttons.
 std::vector<float> click();
+/// A blow against a wall: a low thump under a burst of crunching noise, both dying away fast.
+std::vector<float> impact();
 /// A calm chord progression with a bass and a soft arpeggio; loops seamlessly.
 std::vector<float> menuMusic();
 /// A driving beat with bass and lead; loops seamlessly.

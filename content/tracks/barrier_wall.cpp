@@ -1,0 +1,101 @@
+#include "content/tracks/barrier_wall.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/scene.h"
+#include "engine/math/rotation.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_factory.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace content {
+namespace {
+
+/// Right of the direction of travel at point k, flat.
+glm::vec3 sideAt(const std::vector<glm::vec3>& line, bool closed, std::size_t k) {
+    const std::size_t n = line.size();
+    glm::vec3 dir;
+    if (closed) {
+        dir = line[(k + 1) % n] - line[(k + n - 1) % n];
+    } else if (k == 0) {
+        dir = line[1] - line[0];
+    } else if (k + 1 >= n) {
+        dir = line[k] - line[k - 1];
+    } else {
+        dir = line[k + 1] - line[k - 1];
+    }
+    dir.y = 0.0f;
+    const float len = glm::length(dir);
+    dir = len > 1e-4f ? dir / len : glm::vec3(0, 0, 1);
+    return {dir.z, 0.0f, -dir.x};
+}
+
+}  // namespace
+
+sw::SceneObject* buildBarrierWall(sw::Scene& scene, sw::SceneObject* parent, const std::string& name,
+                                  const std::vector<glm::vec3>& line, bool closed, float offset,
+                                  sw::render::Material& light, sw::render::Material& dark, int layer,
+                                  const BarrierWall& wall) {
+    sw::SceneObject* root = scene.create(name, parent);
+    root->setLayer(layer);
+    const std::size_t n = line.size();
+    if (n < 2)
+        return root;
+    // The road-side face runs along the offset line; the box reaches away from the road behind it.
+    const float outward = offset >= 0.0f ? 1.0f : -1.0f;
+    std::vector<glm::vec3> face;
+    for (std::size_t k = 0; k < n; ++k)
+        face.push_back(line[k] + sideAt(line, closed, k) * offset);
+    if (closed)
+        face.push_back(face.front());
+
+    auto lightMesh = std::make_shared<sw::render::Mesh>(name + " Light");
+    auto darkMesh = std::make_shared<sw::render::Mesh>(name + " Dark");
+    int piece = 0;
+    std::size_t from = 0;
+    while (from + 1 < face.size()) {
+        std::size_t to = from + 1;
+        while (to + 1 < face.size() && glm::distance(face[from], face[to]) < wall.minPiece)
+            ++to;
+        glm::vec3 a = face[from], b = face[to];
+        from = to;
+        glm::vec3 along = b - a;
+        along.y = 0.0f;
+        const float length = glm::length(along);
+        if (length < 1e-3f)
+            continue;
+        along /= length;
+        const glm::vec3 away = glm::vec3(along.z, 0.0f, -along.x) * outward;
+        // Each piece runs a little past its ends, so that neighbours overlap at a bend and no gap
+        // opens between them.
+        const float overlap = std::min(0.5f * wall.thickness, 0.5f);
+        const glm::vec3 centre = 0.5f * (a + b) + away * (0.5f * wall.thickness) +
+                                 glm::vec3(0.0f, 0.5f * wall.height + std::min(a.y, b.y) - 0.1f, 0.0f);
+        const glm::vec3 size(wall.thickness, wall.height + 0.1f + std::abs(a.y - b.y),
+                             length + 2.0f * overlap);
+
+        sw::SceneObject* o = scene.create(name + " " + std::to_string(piece), root);
+        o->setLayer(layer);
+        o->transform().setPosition(centre);
+        o->transform().setRotation(sw::math::lookRotation(along));
+        auto* box = o->add<sw::Collider>(sw::Collider::Box{size});
+        box->friction = wall.friction;
+
+        const glm::mat4 place =
+            glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(sw::math::lookRotation(along));
+        (piece % 2 == 0 ? lightMesh : darkMesh)->append(*sw::render::MeshFactory::box(size), place);
+        ++piece;
+    }
+    // One draw per colour for the whole wall.
+    scene.create(name + " Light Blocks", root)->add<sw::render::MeshRenderer>(lightMesh, &light);
+    scene.create(name + " Dark Blocks", root)->add<sw::render::MeshRenderer>(darkMesh, &dark);
+    return root;
+}
+
+}  // namespace content
