@@ -94,8 +94,9 @@ void Autopilot::locate(const glm::vec3& position) {
         along_ = bestAlong;
         return best;
     };
-    if (!located_ || search(segment_ - 2, 8) > 30.0f)
-        search(0, n);
+    offPath_ = located_ ? search(segment_ - 2, 8) : std::numeric_limits<float>::infinity();
+    if (offPath_ > 30.0f)
+        offPath_ = search(0, n);
     located_ = true;
 }
 
@@ -223,6 +224,15 @@ Autopilot::Output Autopilot::drive(const State& car, float dt) {
     const float range = std::max(car.steerRange, 1.0f) * kDeg;
     const float lock = car.lockAngle * kDeg;
 
+    if (reverse_ > 0.0f) {
+        // Backing away from what it ran into: reversing, the wheel turns the nose the other way.
+        reverse_ -= dt;
+        phase_ = Phase::Grip;
+        out.throttle = -1.0f;
+        out.steer = bearing > 0.0f ? -1.0f : 1.0f;
+        return out;
+    }
+
     const Bend bend = bendAhead(150.0f);
     const bool longBend = settings.drift && std::abs(bend.turn) >= settings.driftMinTurn * kDeg &&
                           bend.radius >= settings.driftMinRadius && bend.radius <= settings.driftMaxRadius &&
@@ -277,8 +287,11 @@ Autopilot::Output Autopilot::drive(const State& car, float dt) {
             out.steer = driftSide_;
             out.throttle = 1.0f;
             out.handbrake = phaseTime_ < 0.3f && slip < 8.0f;
-            if (slip > settings.driftAngle * 0.6f || phaseTime_ > 1.2f)
+            if (offPath_ > settings.driftMaxOffset) {
+                enter(Phase::Grip);  // it did not come round and runs wide: take the bend on grip
+            } else if (slip > settings.driftAngle * 0.6f || phaseTime_ > 1.2f) {
                 enter(Phase::Hold);
+            }
             break;
         case Phase::Hold: {
             out.throttle = slideThrottle(slip, settings.driftAngle);
@@ -290,8 +303,8 @@ Autopilot::Output Autopilot::drive(const State& car, float dt) {
             // The wheel opens up when the tail swings too far.
             const float tooFar = std::max(0.0f, slip - settings.driftAngle) * kDeg;
             out.steer = slideSteer(-driftSide_ * settings.slipSteerGain * tooFar);
-            if (slip > 70.0f || speed * 3.6f < 20.0f) {
-                enter(Phase::Grip);  // spun or stalled: start again
+            if (slip > 70.0f || speed * 3.6f < 20.0f || offPath_ > settings.driftMaxOffset) {
+                enter(Phase::Grip);  // spun, stalled or running wide toward a wall: start again
             } else if (!longBend && bend.start > 5.0f) {
                 enter(Phase::Exit);  // the bend is over
             } else if (slip < 3.0f && phaseTime_ > 0.8f) {
@@ -308,6 +321,11 @@ Autopilot::Output Autopilot::drive(const State& car, float dt) {
                 enter(Phase::Grip);
             break;
         }
+    }
+    stuck_ = out.throttle > 0.2f && speed < 1.0f ? stuck_ + dt : 0.0f;
+    if (stuck_ > settings.stuckTime) {
+        stuck_ = 0.0f;
+        reverse_ = settings.reverseTime;
     }
     return out;
 }

@@ -10,7 +10,7 @@ namespace sw {
 // A driver for the player's car that works the player's own controls: it follows a path of
 // points, steering toward the road ahead, slowing for braking points and for bends it cannot
 // take at speed, and in long bends it throws the car into a drift and holds it there with
-// throttle and counter-steer.
+// throttle and counter-steer. Stuck against a wall, it backs out and carries on.
 class Autopilot {
   public:
     struct Point {
@@ -42,6 +42,9 @@ class Autopilot {
         float yawGain = 4.0f;   ///< wheel rad per rad/s of rotation missing, 0 … 5
         float slipSteerGain = 2.0f;     ///< wheel rad outward per rad of slip past driftAngle, 0 … 5
         float slipThrottleGain = 3.0f;  ///< throttle per drift angle of slip missing, 0 … 5
+        float driftMaxOffset = 4.0f;    ///< m off the path at which a drift is given up for grip, 0.5 … 50
+        float stuckTime = 1.2f;    ///< s standing still against the throttle before backing out, 0.2 … 10
+        float reverseTime = 1.3f;  ///< s it backs out for, turning its nose toward the road, 0.1 … 10
     };
 
     // What it knows of the car in this step.
@@ -108,6 +111,9 @@ class Autopilot {
     float phaseTime_ = 0.0f;
     float driftSide_ = 0.0f;     ///< +1 right-hand bend, −1 left
     float throttleHold_ = 0.6f;  ///< the drift's learnt steady throttle
+    float offPath_ = 0.0f;       ///< m from the path, as last located
+    float stuck_ = 0.0f;         ///< s it has pressed on without moving
+    float reverse_ = 0.0f;       ///< s of backing out left
 };
 
 }  // namespace sw

@@ -138,7 +138,7 @@ Autopilot::State VehicleController::autopilotState() const {
     s.right = q * glm::vec3(1, 0, 0);
     s.velocity = body_->velocity();
     s.yawRate = glm::dot(body_->angularVelocity(), q * glm::vec3(0, 1, 0));
-    s.steerRange = sim_->steerRange(speedKmh());
+    s.steerRange = sim_->steerRange(speedKmh(), sim_->bodySlip());
     s.counterSteerAssist =
         settings_.steering.counterSteerAssist * std::clamp((sim_->speed() - 2.0f) / 4.0f, 0.0f, 1.0f);
     s.frontSlip = sim_->frontSlipAngle();
@@ -161,6 +161,7 @@ void VehicleController::fixedUpdate() {
         }
     }
 
+    const bool held = race != nullptr && !race->raceStarted();
     PlayerControls::Output in;
     if (mode == VehicleMode::AICar) {
         if (driver != nullptr) {
@@ -168,6 +169,10 @@ void VehicleController::fixedUpdate() {
             in.steer = driver->aiSteer();
             in.handbrake = driver->aiBrake();
         }
+        controls.reset();
+    } else if (autopilot_ && held) {
+        // Waiting at the line: the autopilot only revs the engine, and learns nothing of standing.
+        in.throttle = 1.0f;
         controls.reset();
     } else if (autopilot_) {
         const Autopilot::Output pilot = autopilot_->drive(autopilotState(), dt);
@@ -179,7 +184,6 @@ void VehicleController::fixedUpdate() {
     bool piloted = autopilot_ != nullptr;
     if (mode == VehicleMode::Player && playerInputs)
         playerInputs(in, piloted);
-    const bool held = race != nullptr && !race->raceStarted();
     throttleInput = std::clamp(finite(in.throttle), -1.0f, 1.0f);
     steerInput = held ? 0.0f : std::clamp(finite(in.steer), -1.0f, 1.0f);
     handbrakeInput = in.handbrake;

@@ -132,6 +132,8 @@ std::vector<std::string> VehicleSettings::problems() const {
     c.range("steering.highSpeedAngle", steering.highSpeedAngle, 1.0f, steering.maxAngle);
     c.range("steering.gripAcceleration", steering.gripAcceleration, 1.0f, 50.0f);
     c.range("steering.slipAllowance", steering.slipAllowance, 0.0f, 30.0f);
+    c.range("steering.slideFadeSpeed", steering.slideFadeSpeed, 10.0f, 500.0f);
+    c.range("steering.slideAngle", steering.slideAngle, 1.0f, 60.0f);
     c.range("steering.counterSteerAssist", steering.counterSteerAssist, 0.0f, 1.0f);
     c.range("steering.lockAngle", steering.lockAngle, steering.maxAngle, 80.0f);
 

@@ -93,6 +93,11 @@ struct VehicleSettings {
         /// narrows with speed so that full lock is a fast turn rather than a slide.
         float gripAcceleration = 7.5f;
         float slipAllowance = 5.0f;  ///< degrees added to that turn's angle for the tyres' own slip, 0 … 30
+        /// km/h where a slide's input range has narrowed from maxAngle to highSpeedAngle, 10 … 500:
+        /// sliding, the wheel needs its room to catch and steer the car.
+        float slideFadeSpeed = 150.0f;
+        float slideAngle =
+            12.0f;  ///< degrees of body slip from which a slide's range is used in full, 1 … 60
         /// 0 … 1: how far the front wheels follow the direction of travel by themselves, so that a
         /// centred stick holds a slide as a real steering wheel does when let go.
         float counterSteerAssist = 1.0f;
@@ -121,7 +126,7 @@ struct VehicleSettings {
         /// left to it then, so that a wall is never a rail to drive along, 0 … 50 and 0 … 1.
         float scrapeDeceleration = 5.0f;
         float scrapeThrottle = 0.4f;
-        int subSteps = 2;                  ///< tyre and wheel iterations per world sub-step, 1 … 16
+        int subSteps = 2;  ///< tyre and wheel iterations per world sub-step, 1 … 16
     };
 
     std::string name = "Vehicle";

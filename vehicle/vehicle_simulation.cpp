@@ -51,12 +51,17 @@ int VehicleSimulation::groundedWheels() const {
         std::count_if(wheels_.begin(), wheels_.end(), [](const Wheel& w) { return w.grounded; }));
 }
 
-float VehicleSimulation::steerRange(float speedKmh) const {
+float VehicleSimulation::steerRange(float speedKmh, float bodySlip) const {
+    const VehicleSettings::Steering& st = s_.steering;
     // The angle of a turn that pulls gripAcceleration at this speed, on the wheelbase.
     const float v = std::max(speedKmh / 3.6f, 0.1f);
     const float base = s_.front.position - s_.rear.position;
-    const float turn = std::atan(base * s_.steering.gripAcceleration / (v * v)) / kDegToRad;
-    return std::clamp(turn + s_.steering.slipAllowance, s_.steering.highSpeedAngle, s_.steering.maxAngle);
+    const float turn = std::atan(base * st.gripAcceleration / (v * v)) / kDegToRad;
+    const float grip = std::clamp(turn + st.slipAllowance, st.highSpeedAngle, st.maxAngle);
+    const float fade = std::clamp(speedKmh / st.slideFadeSpeed, 0.0f, 1.0f);
+    const float slide = std::max(grip, st.maxAngle + fade * (st.highSpeedAngle - st.maxAngle));
+    const float sliding = std::clamp(std::abs(bodySlip) / kDegToRad / st.slideAngle, 0.0f, 1.0f);
+    return grip + sliding * (slide - grip);
 }
 
 float VehicleSimulation::effectiveMass(const glm::vec3& point, const glm::vec3& direction) const {
@@ -135,7 +140,7 @@ float VehicleSimulation::steeringAngle(const glm::vec3& forward, const glm::vec3
     frontSlip_ = along > 0.5f ? std::atan2(glm::dot(v, right), along) : 0.0f;
     // The assist fades in with speed: parking needs none, and a slide needs all of it.
     const float blend = std::clamp((speed_ - 2.0f) / 4.0f, 0.0f, 1.0f);
-    const float range = steerRange(speed_ * 3.6f) * kDegToRad;
+    const float range = steerRange(speed_ * 3.6f, bodySlip_) * kDegToRad;
     const float lock = s_.steering.lockAngle * kDegToRad;
     const float angle =
         controls_.steer * range + s_.steering.counterSteerAssist * blend * frontSlip_ + controls_.assistAngle;

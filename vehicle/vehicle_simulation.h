@@ -80,8 +80,9 @@ class VehicleSimulation : public PhysicsAction {
     [[nodiscard]] float bodySlip() const { return bodySlip_; }
     /// rad/s the body slip is changing at.
     [[nodiscard]] float bodySlipRate() const { return bodySlipRate_; }
-    /// Degrees of steering that full input gives at a speed, before the counter-steer assist.
-    [[nodiscard]] float steerRange(float speedKmh) const;
+    /// Degrees of steering that full input gives at a speed and body slip (rad), before the
+    /// counter-steer assist: on grip, full lock is a fast turn; sliding, the wheel has more room.
+    [[nodiscard]] float steerRange(float speedKmh, float bodySlip = 0.0f) const;
     /// Wheel angle (rad, + right) that the controls ask for now.
     [[nodiscard]] float steerAngle() const { return wheels_[0].steerAngle; }
 

@@ -1,5 +1,6 @@
 #include "content/tracks/barrier_wall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -64,21 +65,32 @@ sw::SceneObject* buildBarrierWall(sw::Scene& scene, sw::SceneObject* parent, con
         while (to + 1 < face.size() && glm::distance(face[from], face[to]) < wall.minPiece)
             ++to;
         glm::vec3 a = face[from], b = face[to];
+        glm::vec3 road = line[to % n] - line[from % n];
         from = to;
         glm::vec3 along = b - a;
         along.y = 0.0f;
+        road.y = 0.0f;
         const float length = glm::length(along);
         if (length < 1e-3f)
             continue;
         along /= length;
+        // Inside a bend tighter than the offset the wall's line folds back on itself; a piece
+        // running against the road there would stand across it, and its neighbours close the gap.
+        if (glm::dot(along, road) < 0.3f * glm::length(road))
+            continue;
         const glm::vec3 away = glm::vec3(along.z, 0.0f, -along.x) * outward;
         // Each piece runs a little past its ends, so that neighbours overlap at a bend and no gap
         // opens between them.
         const float overlap = std::min(0.5f * wall.thickness, 0.5f);
-        const glm::vec3 centre = 0.5f * (a + b) + away * (0.5f * wall.thickness) +
-                                 glm::vec3(0.0f, 0.5f * wall.height + std::min(a.y, b.y) - 0.1f, 0.0f);
-        const glm::vec3 size(wall.thickness, wall.height + 0.1f + std::abs(a.y - b.y),
-                             length + 2.0f * overlap);
+        // From below the lower of the road and the field (a raised road has its run-off below it),
+        // but never further than a little under the road: a bridge's wall must not close the road
+        // that passes beneath it.
+        const float low = std::min(a.y, b.y);
+        const float bottom = std::max(std::min(low, 0.0f) - 0.5f, low - wall.reachBelow);
+        const float top = std::max(a.y, b.y) + wall.height;
+        glm::vec3 centre = 0.5f * (a + b) + away * (0.5f * wall.thickness);
+        centre.y = 0.5f * (bottom + top);
+        const glm::vec3 size(wall.thickness, top - bottom, length + 2.0f * overlap);
 
         sw::SceneObject* o = scene.create(name + " " + std::to_string(piece), root);
         o->setLayer(layer);
