@@ -70,7 +70,7 @@ void Drivetrain::shiftTo(int gear) {
         gear_ = gear;
 }
 
-void Drivetrain::autoShift(float accel, float wheelRpm, float groundSpeed) {
+void Drivetrain::autoShift(float accel, float wheelRpm, float groundSpeed, bool nitro) {
     const auto& g = s_.gearbox;
     const int top = static_cast<int>(g.forwardRatios.size());
     if (gear_ < 1 || shifting() || sinceShift_ < kShiftSettle)
@@ -78,7 +78,10 @@ void Drivetrain::autoShift(float accel, float wheelRpm, float groundSpeed) {
     // What the road speed alone would give the engine in a gear: spinning wheels rev the engine,
     // but the next gear must still pull at the car's real speed.
     auto roadRpm = [&](int gear) { return groundSpeed * ratioOf(gear) * kRadPerSecToRpm; };
-    if (engaged_ && wheelRpm >= g.upshiftRpm && gear_ < top && accel > 0.05f &&
+    // Nitro holds the gear to the limiter: the boosted engine pulls hardest there, and a change
+    // would only throw the push away for the shift time.
+    const float upAt = nitro ? s_.engine.redlineRpm - 150.0f : g.upshiftRpm;
+    if (engaged_ && wheelRpm >= upAt && gear_ < top && accel > 0.05f &&
         roadRpm(gear_ + 1) >= g.downshiftRpm + 200.0f) {
         shiftTo(gear_ + 1);
     } else if (gear_ > 1 && wheelRpm < g.downshiftRpm && roadRpm(gear_) < g.downshiftRpm) {
@@ -136,7 +139,7 @@ Drivetrain::Torque Drivetrain::step(float dt, float accel, bool nitro, bool held
     if (rpm_ >= e.redlineRpm && cutTimer_ <= 0.0f)
         cutTimer_ = std::max(e.limiterCut, dt);
     if (!held)
-        autoShift(accel, wheelRpm, groundSpeed);
+        autoShift(accel, wheelRpm, groundSpeed, nitro);
 
     const float total = crank * ratio * s_.gearbox.efficiency;
     // Clutch-type limited slip: the pack passes torque from the faster wheel to the slower, up to

@@ -43,7 +43,7 @@ class Drivetrain {
   private:
     [[nodiscard]] float ratioOf(int gear) const;
     void shiftTo(int gear);
-    void autoShift(float accel, float wheelRpm, float groundSpeed);
+    void autoShift(float accel, float wheelRpm, float groundSpeed, bool nitro);
 
     const VehicleSettings& s_;
     int gear_ = 1;

@@ -141,6 +141,7 @@ std::vector<std::string> VehicleSettings::problems() const {
     c.range("stability.minSpeed", stability.minSpeed, 1.0f, 200.0f);
 
     c.range("nitro.torqueBoost", nitro.torqueBoost, 0.0f, 5.0f);
+    c.range("nitro.thrust", nitro.thrust, 0.0f, 30.0f);
     c.range("nitro.drainRate", nitro.drainRate, 0.1f, 1000.0f);
     c.range("nitro.refillRate", nitro.refillRate, 0.0f, 1000.0f);
 

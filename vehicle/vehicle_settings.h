@@ -112,6 +112,7 @@ struct VehicleSettings {
 
     struct Nitro {
         float torqueBoost = 0.5f;  ///< share of engine torque added while in use, 0 … 5
+        float thrust = 3.0f;       ///< m/s² of push along the heading while in use, wheels down, 0 … 30
         float drainRate = 25.0f;   ///< reserve points (of 100) per second in use, 0.1 … 1000
         float refillRate = 3.0f;   ///< reserve points per second not in use, 0 … 1000
     };
@@ -124,7 +125,7 @@ struct VehicleSettings {
         float vibrationImpulse = 2500.0f;  ///< N·s of contact impulse that vibrates the handset, > 0
         /// m/s² the car loses while its side scrapes along a wall, and the share of the throttle
         /// left to it then, so that a wall is never a rail to drive along, 0 … 50 and 0 … 1.
-        float scrapeDeceleration = 5.0f;
+        float scrapeDeceleration = 6.0f;
         float scrapeThrottle = 0.4f;
         int subSteps = 2;  ///< tyre and wheel iterations per world sub-step, 1 … 16
     };

@@ -298,6 +298,10 @@ void VehicleSimulation::stepAction(PhysicsWorld& world, float h) {
         solveWheels(gravity, rotation, dt, accel, brake);
 
     dampSlipRate(up, h);
+    if (controls_.nitro && !controls_.held && groundedWheels() >= 2) {
+        // The burn pushes the car on by itself, whatever grip the driven wheels have left.
+        body_.applyCentralImpulse(forward * (s_.nitro.thrust * s_.body.mass * h));
+    }
 
     const glm::vec3 after = body_.velocity();
     const float along = glm::dot(after, forward);

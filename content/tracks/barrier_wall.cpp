@@ -101,7 +101,9 @@ sw::SceneObject* buildBarrierWall(sw::Scene& scene, sw::SceneObject* parent, con
 
         const glm::mat4 place =
             glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(sw::math::lookRotation(along));
-        (piece % 2 == 0 ? lightMesh : darkMesh)->append(*sw::render::MeshFactory::box(size), place);
+        // Drawn end to end without the overlap: overlapping faces in one plane would flicker.
+        const glm::vec3 drawn(size.x, size.y, length);
+        (piece % 2 == 0 ? lightMesh : darkMesh)->append(*sw::render::MeshFactory::box(drawn), place);
         ++piece;
     }
     // One draw per colour for the whole wall.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 

@@ -289,6 +289,36 @@ TEST(Vehicle, NitroBurnsTheReserveForExtraPush) {
     EXPECT_FLOAT_EQ(fullReserve, 100.0f);
     EXPECT_NEAR(spent, 100.0f - 2.0f * VehicleSettings{}.nitro.drainRate, 1.0f);
 
+    // From a town speed in a low gear, for every car: the burn holds the gear up to the limiter
+    // (a change only ever comes near the redline) and leaves the car faster, never slower.
+    for (const VehicleSettings& settings : presets::all()) {
+        SCOPED_TRACE(settings.name);
+        auto pull = [&settings](bool nitro) {
+            VehicleWorld w(settings);
+            w.key(Key::Up, true);
+            for (int i = 0; i < 20 * 50 && w.car->speedKmh() < 70.0f; ++i)
+                w.seconds(VehicleWorld::kFrame);
+            w.key(Key::N, nitro);
+            float changedAt = 1e9f;  // rpm just before the lowest change made
+            float rpm = w.car->engineRpm();
+            bool shifting = w.car->isShifting();
+            for (int i = 0; i < 100; ++i) {
+                w.seconds(VehicleWorld::kFrame);
+                if (!shifting && w.car->isShifting())
+                    changedAt = std::min(changedAt, rpm);
+                shifting = w.car->isShifting();
+                rpm = w.car->engineRpm();
+            }
+            return std::pair{w.car->speedKmh(), changedAt};
+        };
+        const auto [without, changeWithout] = pull(false);
+        const auto [with, changeWith] = pull(true);
+        EXPECT_GT(with, without + 3.0f);
+        if (changeWith < 1e9f) {
+            EXPECT_GT(changeWith, settings.engine.redlineRpm - 400.0f) << "no early change under nitro";
+        }
+    }
+
     // Empty, it burns whatever trickles back in; let go, the reserve refills slowly.
     VehicleWorld w;
     w.key(Key::Up, true);

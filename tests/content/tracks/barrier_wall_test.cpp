@@ -7,11 +7,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material_library.h"
+#include "engine/runtime/engine.h"
 #include "support/test_world.h"
 #include "vehicle/vehicle_builder.h"
 #include "vehicle/vehicle_controller.h"
