@@ -22,6 +22,7 @@ namespace {
 
 constexpr float kMaxSteerAngle = 65.0f;      ///< degrees
 constexpr int kBackedUpNodesToPutBack = 5;
+constexpr float kFinishTouchTime = 0.5f;  ///< s a touch of the line waits for the last node to count
 
 AINode* nodeOf(sw::SceneObject* o) { return o ? o->get<AINode>() : nullptr; }
 
@@ -49,11 +50,25 @@ void AIVehicle::start() {
     currentLap = 0;
     vehicle_ = object().get<sw::VehicleController>();
     currentNode = nextNode;
+    lap_.start(nextNode);
 }
 
 void AIVehicle::onTriggerEnter(sw::SceneObject& other) {
-    // The contact hands its event to the next drive step through the saved flag.
-    if (other.tag() == "Finish") engine().store().writeInt(keys::Finish, 1);
+    // The contact hands its event to the next drive step through the saved flag, but only after
+    // a lap driven round the chain: a touch of the line from anywhere else is no finish. The nose
+    // can reach the line in the step it passes the last node, so a touch is kept for a moment.
+    if (other.tag() != "Finish") return;
+    finishTouched_ = &other;
+    finishTouchTime_ = kFinishTouchTime;
+    checkFinish();
+}
+
+void AIVehicle::checkFinish() {
+    if (finishTouched_ == nullptr) return;
+    if (lap_.lapDriven(finishTouched_->transform().position())) {
+        engine().store().writeInt(keys::Finish, 1);
+        finishTouched_ = nullptr;
+    }
 }
 
 void AIVehicle::update() {
@@ -63,11 +78,17 @@ void AIVehicle::update() {
 
 void AIVehicle::driveStep() {
     GameUI* race = GameUI::manage;
+    checkFinish();
+    finishTouchTime_ -= engine().time().deltaTime();
+    if (finishTouchTime_ <= 0.0f) finishTouched_ = nullptr;
     if (engine().store().readInt(keys::Finish) == 1) {
         const std::int32_t old = currentLap;
         currentLap = old + 1;
         if (old == 0 && race != nullptr) race->gameFinished = true;
-        if (playerBestTime == 0.0f || playerBestTime > playerCurrentTime) playerBestTime = playerCurrentTime;
+        // Only the lap's own frame sets the best time: the flag stays up, and every later frame
+        // would otherwise put one frame's time there.
+        if (old == 0 && (playerBestTime == 0.0f || playerBestTime > playerCurrentTime))
+            playerBestTime = playerCurrentTime;
         playerCurrentTime = 0.0f;
     }
     if (currentNode == nullptr || nextNode == nullptr || frontPoint == nullptr) return;
@@ -112,6 +133,7 @@ void AIVehicle::followChainAsPlayer(const glm::vec3& front) {
     if (glm::dot(next.forward(), next.position() - front) < 0.0f) {
         // Past the next node's plane.
         carPreviousNodes_ -= 1;
+        lap_.passed(nextNode, front);
         currentNode = nextNode;
         if (AINode* respawn = nodeOf(wrongNode); respawn != nullptr && respawn->nextNode == nextNode) {
             wrongNode = nextNode;

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
+#include "game/race/lap_progress.h"
 #include "vehicle/driver_link.h"
 
 namespace sw {
@@ -64,7 +65,13 @@ private:
     void followChainAsDriver(const glm::vec3& front);
     void steer();
 
+    /// Writes the finish flag once the line has been touched after an honest lap.
+    void checkFinish();
+
     sw::VehicleController* vehicle_ = nullptr;
+    LapProgress lap_;
+    const sw::SceneObject* finishTouched_ = nullptr;  ///< the line last touched, while it may still count
+    float finishTouchTime_ = 0.0f;                    ///< s it may still count for
     bool goNextNode_ = true;
     std::int32_t carPreviousNodes_ = 0;
     float targetAngle_ = 0.0f;

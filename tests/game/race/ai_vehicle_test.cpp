@@ -69,7 +69,8 @@ TEST(Driver, PassingNodesMovesAlongTheChainAndTheClockRunsFromTheStart) {
     f.world.frames(1);
     EXPECT_EQ(f.driver->playerCurrentTime, 0.0f) << "no clock before the start";
     f.race().gameStarted = true;
-    for (float z = 3.0f; z <= 45.0f; z += 2.0f) f.frontAt(z);
+    for (float z = 3.0f; z <= 45.0f; z += 2.0f)
+        f.frontAt(z);
     EXPECT_EQ(f.driver->currentNode->name(), "5");
     EXPECT_EQ(f.driver->nextNode->name(), "6");
     EXPECT_NEAR(f.driver->playerCurrentTime, 22.0f / 60.0f, 1e-4f);
@@ -93,33 +94,39 @@ TEST_P(DriverWrongWay, FollowsTheAngleToTheRoadButNeverAfterTheFinish) {
     EXPECT_EQ(f.race().carWrongWay, c.wrongWay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Driver, DriverWrongWay,
-                         ::testing::Values(WrongWayCase{130.0f, false, true}, WrongWayCase{-130.0f, false, true},
-                                           WrongWayCase{110.0f, false, false}, WrongWayCase{180.0f, false, true},
-                                           WrongWayCase{0.0f, false, false}, WrongWayCase{180.0f, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Driver, DriverWrongWay,
+    ::testing::Values(WrongWayCase{130.0f, false, true}, WrongWayCase{-130.0f, false, true},
+                      WrongWayCase{110.0f, false, false}, WrongWayCase{180.0f, false, true},
+                      WrongWayCase{0.0f, false, false}, WrongWayCase{180.0f, true, false}));
 
 TEST(Driver, BackingUpFiveNodesPutsTheCarBackAboveTheRespawnNode) {
     ChainFixture f;
     f.world.frames(1);
-    for (float z = 3.0f; z <= 75.0f; z += 2.0f) f.frontAt(z);
+    for (float z = 3.0f; z <= 75.0f; z += 2.0f)
+        f.frontAt(z);
     ASSERT_EQ(f.driver->currentNode->name(), "8");
     f.driver->wrongNode = f.nodes[2];  // node "3", as a template or the finish drive would set it
     f.nodes[2]->transform().setRotation(sw::math::fromEuler({0.0f, 10.0f, 0.0f}));
 
     // Back over four node planes, forward over one, back over two: five in net.
-    for (float z = 75.0f; z >= 33.0f; z -= 2.0f) f.frontAt(z);
+    for (float z = 75.0f; z >= 33.0f; z -= 2.0f)
+        f.frontAt(z);
     ASSERT_EQ(f.driver->currentNode->name(), "4") << "four nodes backed past";
-    for (float z = 33.0f; z <= 43.0f; z += 2.0f) f.frontAt(z);
+    for (float z = 33.0f; z <= 43.0f; z += 2.0f)
+        f.frontAt(z);
     ASSERT_EQ(f.driver->currentNode->name(), "5") << "a pass lowers the count";
     for (float z = 43.0f; z >= 23.0f; z -= 2.0f) {
         f.frontAt(z);
-        if (f.driver->currentNode == f.nodes[2] && f.car->transform().position().y > 0.5f) break;
+        if (f.driver->currentNode == f.nodes[2] && f.car->transform().position().y > 0.5f)
+            break;
     }
     EXPECT_EQ(f.driver->currentNode, f.nodes[2]);
     const glm::vec3 p = f.car->transform().position();
     EXPECT_NEAR(p.y, 1.0f, 1e-4f) << "1 unit above the respawn node";
     EXPECT_NEAR(p.z, 20.0f, 1e-4f);
-    EXPECT_GT(std::fabs(sw::math::dot(f.car->transform().rotation(), f.nodes[2]->transform().rotation())), 0.9999f)
+    EXPECT_GT(std::fabs(sw::math::dot(f.car->transform().rotation(), f.nodes[2]->transform().rotation())),
+              0.9999f)
         << "facing the respawn node's direction";
 }
 
@@ -143,9 +150,13 @@ TEST(Driver, TheFirstFinishContactEndsTheRaceInTheNextDriveStep) {
     ChainFixture f;
     f.world.frames(1);
     f.race().gameStarted = true;
-    f.world.frames(30);
+    // Round the chain to its last node, where the line stands: only then does a contact count.
+    for (int node = 1; node < 10; ++node)
+        f.frontAt(10.0f * static_cast<float>(node) + 0.5f);
+    f.world.frames(20);
     sw::SceneObject* finish = f.world.scene().create("Finish");
     finish->setTag("Finish");
+    finish->transform().setPosition({0.0f, 0.0f, 91.5f});
     f.world.scene().dispatchTriggerEnter(*f.car, *finish);
     EXPECT_FALSE(f.race().gameFinished) << "the contact only writes the saved flag";
     EXPECT_EQ(f.world.store().readInt(game::keys::Finish), 1);
@@ -158,6 +169,7 @@ TEST(Driver, TheFirstFinishContactEndsTheRaceInTheNextDriveStep) {
     f.world.frames(1);
     EXPECT_TRUE(f.race().gameFinished);
     EXPECT_EQ(f.driver->currentLap, 2) << "the flag stays set, so the count goes on";
+    EXPECT_FLOAT_EQ(f.driver->playerBestTime, lap) << "and the best time stays the lap's";
 }
 
 TEST(Driver, BrakeWarningNeedsSteeringAndMoreThanSeventyAtABrakingNode) {
@@ -165,8 +177,11 @@ TEST(Driver, BrakeWarningNeedsSteeringAndMoreThanSeventyAtABrakingNode) {
         float steer, speed;
         bool brakingNode, warn;
     };
-    const Case cases[] = {{0.3f, 70.0f, true, false},  {0.3f, 70.1f, true, true},   {0.0f, 150.0f, true, false},
-                          {-0.4f, 90.0f, true, true},  {0.3f, 150.0f, false, false}};
+    const Case cases[] = {{0.3f, 70.0f, true, false},
+                          {0.3f, 70.1f, true, true},
+                          {0.0f, 150.0f, true, false},
+                          {-0.4f, 90.0f, true, true},
+                          {0.3f, 150.0f, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.steer << " " << c.speed << " " << c.brakingNode);
         EXPECT_EQ(game::AIVehicle::brakeWarning(c.steer, c.speed, c.brakingNode), c.warn);
