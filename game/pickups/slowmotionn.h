@@ -10,6 +10,7 @@ namespace game {
 
 // The race's slow-motion control: offered only once slow motion is unlocked in the menu; each press
 // switches the game between normal speed and 0.55 speed, with no time limit and no cost.
+// "slowmotionn" (and its flag "slowmotionnn") keep their extra letters: scenes and scripts use them.
 class slowmotionn : public sw::Behaviour {
   public:
     static constexpr float kSlowScale = 0.55f;

@@ -67,6 +67,8 @@ class GameUI : public sw::Behaviour, public sw::RaceLink {
             sw::ui::Text* penaltyText = nullptr;
             void describe(sw::Fields& f) const;
         };
+        // "Puased", "Rest" (reset), "Cont" (count) and "FadeBackGround" are misspelt on purpose:
+        // scenes, scripts and `dump fields` know these fields by these names.
         struct GamePuased {
             sw::SceneObject* root = nullptr;  ///< the pause panel
             sw::ui::Toggle* audioToggle = nullptr;

@@ -18,6 +18,8 @@ inline constexpr std::string_view VibrationActive = "VibrationActive";
 inline constexpr std::string_view AudioActive = "AudioActive";
 inline constexpr std::string_view MusicActive = "MusicActive";
 inline constexpr std::string_view QualitySettings = "QualitySettings";  ///< int, quality-level index + 1
+// The Turkish key names (donsunmu: "should it spin", secilen: chosen, giyilen: worn, takilan:
+// fitted, alindi: bought) are what saved stores hold; renaming one loses the players' values.
 inline constexpr std::string_view donsunmu = "donsunmu";          ///< int flag, showroom wheel-spin preview
 inline constexpr std::string_view nitro = "nitro";                ///< int flag, nitro bought
 inline constexpr std::string_view slowmotion = "slowmotion";      ///< int flag, slow motion unlocked
