@@ -22,8 +22,31 @@ namespace app {
 // and smoke behind the wheels.
 int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
                 const std::atomic<int>& interrupted) {
-    for (int i = 0; i < 30; ++i)
-        engine.tick();  // shaders compiled, targets made, countdown running
+    // A player comes to a race from the menu: its first frame is then the one that builds the
+    // race's programs (the run's first scene spreads them instead).
+    const int race = engine.scenes().activeIndex();
+    if (race > 0) {
+        engine.scenes().loadImmediately(0);
+        engine.tick();
+        engine.scenes().loadImmediately(race);
+    }
+    const auto firstStart = std::chrono::steady_clock::now();
+    engine.tick();
+    const double firstRaceFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
+    const int programsAtFirstFrame = backend.renderer().stats().shaderVariants;
+    // Every frame from the countdown on, for the worst of them.
+    double worstMs = 0.0;
+    const auto timedTick = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.tick();
+        const double spent =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        worstMs = std::max(worstMs, spent);
+        return spent;
+    };
+    for (int i = 0; i < 29; ++i)
+        timedTick();  // targets made, countdown running
     const bool driving = content::setAutopilot(true);
     // Past the countdown and up to speed before the clock starts. The countdown's own frames
     // (the car held at the line, nothing streaking) are timed on the way, for comparison.
@@ -32,20 +55,18 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
     int countdownFrames = 0;
     while (driving && std::chrono::steady_clock::now() - start < std::chrono::seconds(5) &&
            !engine.quitRequested() && !interrupted) {
-        engine.tick();
+        timedTick();
         if (std::chrono::steady_clock::now() < countdownEnd)
             ++countdownFrames;
     }
     const double countdownFps = countdownFrames / 2.5;
-    std::vector<double> ms;
+    std::vector<double> ms, sharp, blurred;
     ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0, triangles = 0;
     const double cpuStart = cpuMilliseconds();
     for (int i = 0; i < frames && !engine.quitRequested() && !interrupted; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.tick();
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        ms.push_back(timedTick());
+        (backend.renderer().stats().motionBlurred ? blurred : sharp).push_back(ms.back());
         drawCalls += backend.renderer().stats().drawCalls;
         triangles += backend.renderer().stats().triangles;
     }
@@ -73,6 +94,13 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
         return sorted[static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1))];
     };
     const auto n = static_cast<double>(ms.size());
+    const auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double sharpMs = median(sharp), blurredMs = median(blurred);
     nlohmann::ordered_json out = {
         {"bench", "render"},
         {"scene", engine.scenes().activeName()},
@@ -86,10 +114,20 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
         {"countdownFps", countdownFps},
         {"frameMs", {{"mean", mean}, {"p50", pct(0.5)}, {"p95", pct(0.95)}, {"max", sorted.back()}}},
         {"cpuMsPerFrame", cpuPerFrame},
+        // Frames whose view went through the motion blur against those that did not (medians).
+        {"sharpMs", sharpMs},
+        {"blurredMs", blurredMs},
+        {"blurredShare", static_cast<double>(blurred.size()) / n},
+        {"blurredOverSharp", sharpMs > 0.0 && blurredMs > 0.0 ? blurredMs / sharpMs : 1.0},
+        {"firstRaceFrameMs", firstRaceFrameMs},
+        {"worstAfterCountdownMs", worstMs},
+        {"worstAfterCountdownOverMedian", worstMs / pct(0.5)},
+        {"programsAfterFirstFrame", backend.renderer().stats().shaderVariants - programsAtFirstFrame},
         {"drawCallsPerFrame", static_cast<double>(drawCalls) / n},
         {"trianglesPerFrame", static_cast<double>(triangles) / n},
         {"shaderVariants", backend.renderer().stats().shaderVariants},
         {"peakMemoryMB", peakMemoryMB()},
+        {"heapMB", heapInUseMB()},
         {"stageMs", stages},
     };
     std::cout << out.dump() << std::endl;

@@ -757,6 +757,7 @@ void Renderer::drawMainView(Services& services, Scene& scene, Camera& camera, co
     previousViewProj_[&camera] = viewProj;
 
     const ScreenEffects::Plan plan = ScreenEffects::plan(q, camera);
+    stats_.motionBlurred = plan.motion != nullptr;
     const bool flare = q.lensFlare && env.flareStrength > 0.0f && plan.blur == nullptr;
     if (plan.direct()) {
         // Nothing to do between the scene and the screen: draw straight into it. On a software

@@ -50,6 +50,7 @@ class Renderer {
         int cameras = 0;
         int shaderVariants = 0;
         int programsPrepared = 0;  ///< programs built ahead of their first use this frame
+        bool motionBlurred = false;  ///< the main view went through the motion blur
         /// This frame built a new scene's programs: its time went on loading, not on play.
         bool loadedPrograms = false;
         /// Milliseconds per stage of the last frame ("shadows", "opaque", "sky", …), measured

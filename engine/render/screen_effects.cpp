@@ -146,10 +146,10 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
             s.set("uMaxBlur", dof->maxBlur * plan.resolutionScale);
         });
     }
-    // Motion blur on its own, on a full-size picture, has a cheaper way (see layStreaks).
-    if (plan.motion != nullptr && plan.dof == nullptr && plan.blur == nullptr && plan.msaaSamples == 0 &&
-        plan.resolutionScale >= 0.999f && layStreaks(*plan.motion, viewProj, previousViewProj, finalTarget,
-                                                     screenRect, emptyVao, draws)) {
+    // Motion blur as the last effect, on a full-size picture, has a cheaper way (see layStreaks).
+    if (plan.motion != nullptr && plan.blur == nullptr && plan.msaaSamples == 0 && plan.resolutionScale >= 0.999f &&
+        layStreaks(*plan.motion, viewProj, previousViewProj, depthTexture, finalTarget, screenRect, emptyVao,
+                   draws)) {
         onScreen_ = true;
         return draws;
     }
@@ -195,7 +195,7 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
 // with them laid over it. The car and what stands still stay sharp, and a quarter of the pixels
 // pay for the streaks. False, with nothing drawn, when a program is missing.
 bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewProj,
-                               const glm::mat4& previousViewProj, GLuint finalTarget,
+                               const glm::mat4& previousViewProj, GLuint depth, GLuint finalTarget,
                                const glm::ivec4& screenRect, GLuint emptyVao, int& draws) {
     GlShader* s = shaders_.get("motionblur", {"LAYER"});
     GlShader* over = shaders_.get("blit", {"OVER_LAYER"});
@@ -206,7 +206,9 @@ bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewPr
     halfA_.bind();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    bindPicture(*s, scene_.color(), scene_.depth());
+    // The picture so far: the scene, or what the depth of field made of it.
+    const GLuint picture = source_->color();
+    bindPicture(*s, picture, depth);
     s->set("uToSource", static_cast<float>(px_.x) / static_cast<float>(half.x));
     setMotionUniforms(*s, motion, viewProj, previousViewProj);
     draws += fullscreen(*s, emptyVao);
@@ -217,7 +219,7 @@ bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewPr
     glBindTexture(GL_TEXTURE_2D, halfA_.color());
     over->set("uLayer", 1);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, scene_.color());
+    glBindTexture(GL_TEXTURE_2D, picture);
     over->set("uSource", 0);
     draws += fullscreen(*over, emptyVao);
     return true;

@@ -621,6 +621,13 @@ float linearDepth(float d) {
     float z = d * 2.0 - 1.0;
     return 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
 }
+// Twelve taps on a golden-angle spiral filling the unit disc, worked out once here rather than
+// with a sine, cosine and root per tap and pixel.
+const vec2 kTaps[12] = vec2[12](
+    vec2(0.204124, 0.000000), vec2(-0.260698, 0.238823), vec2(0.039901, -0.454688),
+    vec2(0.328599, 0.428590), vec2(-0.603013, -0.106656), vec2(0.571219, -0.363376),
+    vec2(-0.191050, 0.710751), vec2(-0.364395, -0.701581), vec2(0.790564, 0.288690),
+    vec2(-0.822433, 0.339516), vec2(0.396444, -0.847250), vec2(0.293016, 0.934064));
 float coc(vec2 uv) {
     float dist = linearDepth(texture(uDepth, uv).r);
     float off = max(abs(dist - uFocus) - uFocalSize * 0.5, 0.0);
@@ -632,9 +639,7 @@ void main() {
     if (r < 0.5) { fragColor = vec4(c, 1.0); return; }
     float total = 1.0;
     for (int i = 0; i < 12; ++i) {
-        float a = float(i) * 2.39996;
-        float k = sqrt((float(i) + 0.5) / 12.0);
-        vec2 uv = vUv + vec2(cos(a), sin(a)) * k * r * uTexel;
+        vec2 uv = vUv + kTaps[i] * r * uTexel;
         // Sharp things in front of the focus must not bleed into a blurred background.
         float w = clamp(coc(uv) / r, 0.0, 1.0);
         c += texture(uSource, uv).rgb * w;

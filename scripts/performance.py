@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks and writes docs/performance.md: each figure beside its target.
+
+    scripts/performance.py [--build DIR] [--cores 0,1] [--runs 3] [--out docs/performance.md]
+
+Needs a Release build (cmake -DCMAKE_BUILD_TYPE=Release) with the benchmarks, and a display for the
+windowed figures (DISPLAY; else they are measured offscreen). Rendered figures run pinned to the
+given cores with taskset; each is the median of --runs runs taken in turn (GL, then ES, then GL …),
+so a busy machine slows both contexts alike.
+"""
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+from datetime import datetime, timezone
+
+
+def run(cmd, env=None):
+    result = subprocess.run(cmd, capture_output=True, text=True, env=env)
+    if result.returncode != 0:
+        sys.stderr.write(result.stderr)
+        raise SystemExit(f"failed: {' '.join(cmd)}")
+    return result.stdout
+
+
+def game(args, build, cores, env_extra=None):
+    env = dict(os.environ)
+    env.update(env_extra or {})
+    with tempfile.TemporaryDirectory() as tmp:
+        cmd = ["taskset", "-c", cores, os.path.join(build, "sideways"), "--store", os.path.join(tmp, "prefs.db")]
+        out = run(cmd + args, env)
+    return json.loads(out.strip().splitlines()[-1])
+
+
+def bench_json(build, pattern):
+    out = run([os.path.join(build, "sideways_bench"), f"--benchmark_filter={pattern}", "--benchmark_format=json",
+               "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"])
+    rows = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            rows[b["run_name"]] = b
+    return rows
+
+
+def mark(ok):
+    return "met" if ok else "**not met**"
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--build", default="build-rel")
+    p.add_argument("--cores", default="0,1")
+    p.add_argument("--runs", type=int, default=3)
+    p.add_argument("--out", default="docs/performance.md")
+    a = p.parse_args()
+    med = statistics.median
+
+    # Rendered race, both contexts, interleaved.
+    renders = {"gl": [], "es": []}
+    for _ in range(a.runs):
+        renders["gl"].append(game(["--bench", "render"], a.build, a.cores))
+        renders["es"].append(game(["--bench", "render", "--gles"], a.build, a.cores))
+    gl, es = renders["gl"], renders["es"]
+
+    def m(runs, *path):
+        vals = []
+        for r in runs:
+            v = r
+            for k in path:
+                v = v[k]
+            vals.append(v)
+        return med(vals)
+
+    # Start-up with Mesa's shader cache emptied, then warm.
+    cold, warm = [], []
+    cache = tempfile.mkdtemp(prefix="mesa-cache-")
+    for _ in range(a.runs):
+        cold.append(game(["--bench", "startup"], a.build, a.cores,
+                         {"MESA_SHADER_CACHE_DIR": tempfile.mkdtemp(prefix="mesa-empty-")}))
+    game(["--bench", "startup"], a.build, a.cores, {"MESA_SHADER_CACHE_DIR": cache})
+    for _ in range(a.runs):
+        warm.append(game(["--bench", "startup"], a.build, a.cores, {"MESA_SHADER_CACHE_DIR": cache}))
+
+    headless = bench_json(a.build, "BM_LevelBuild|BM_RaceFrame|BM_UntilPoll|FixedStep")
+    builds = {r["label"]: r["real_time"] for n, r in headless.items() if n.startswith("BM_LevelBuild")}
+    frames = {r["label"]: r["cpu_time"] for n, r in headless.items() if n.startswith("BM_RaceFrame")}
+    until_us = next(r["cpu_time"] for n, r in headless.items() if n.startswith("BM_UntilPoll"))
+    step1 = next(r["cpu_time"] for n, r in headless.items() if n == "FixedStep/1")
+    step8 = next(r["cpu_time"] for n, r in headless.items() if n == "FixedStep/8")
+    worst_frame = max(frames.values())
+    lap_factor = 1e6 / 60.0 / (worst_frame + until_us)
+
+    fps = m(gl, "fps")
+    p95 = m(gl, "frameMs", "p95")
+    blur_ratio = m(gl, "blurredOverSharp")
+    worst_ratio = m(gl, "worstAfterCountdownOverMedian")
+    es_fps = m(es, "fps")
+    rows = [
+        ("race at Ultra, 2 cores: median fps", f"{fps:.1f}", "≥ 60", mark(fps >= 60)),
+        ("race at Ultra, 2 cores: p95 frame", f"{p95:.1f} ms", "≤ 20 ms", mark(p95 <= 20)),
+        ("blurred frames / sharp frames (medians)", f"{blur_ratio:.2f}×", "≤ 1.15×", mark(blur_ratio <= 1.15)),
+        ("worst frame after the countdown starts / median frame", f"{worst_ratio:.2f}×", "≤ 2×", mark(worst_ratio <= 2)),
+        ("programs built after the race's first frame", f"{m(gl, 'programsAfterFirstFrame'):.0f}", "0",
+         mark(m(gl, "programsAfterFirstFrame") == 0)),
+        ("cold start, Mesa shader cache emptied", f"{m(cold, 'firstFrameMs'):.0f} ms", "≤ 500 ms",
+         mark(m(cold, "firstFrameMs") <= 500)),
+        ("warm start", f"{m(warm, 'firstFrameMs'):.0f} ms", "≤ 200 ms", mark(m(warm, "firstFrameMs") <= 200)),
+        ("headless race frame, one core (slowest level)", f"{worst_frame:.1f} µs", "≤ 8 µs", mark(worst_frame <= 8)),
+        ("lap script with `until`, from the frame costs", f"{lap_factor:.0f}× real time", "≥ 600×",
+         mark(lap_factor >= 600)),
+        ("level build, headless (slowest level)", f"{max(builds.values()):.1f} ms", "≤ 10 ms",
+         mark(max(builds.values()) <= 10)),
+        ("windowed first race frame", f"{m(gl, 'firstRaceFrameMs'):.0f} ms", "≤ 50 ms",
+         mark(m(gl, "firstRaceFrameMs") <= 50)),
+        ("8 cars / 1 car (physics step)", f"{step8 / step1:.2f}×", "≤ 4×", mark(step8 / step1 <= 4)),
+        ("windowed race peak memory", f"{m(gl, 'peakMemoryMB'):.0f} MB", "≤ 120 MB", mark(m(gl, "peakMemoryMB") <= 120)),
+        ("heap in use in the windowed race (ours and the driver's)", f"{m(gl, 'heapMB'):.0f} MB", "≤ 30 MB",
+         mark(m(gl, "heapMB") <= 30)),
+        ("ES 3.0 context: fps / desktop fps", f"{es_fps / fps:.2f}", "within 10 %", mark(abs(es_fps / fps - 1) <= 0.10)),
+    ]
+    lines = [
+        "# Performance",
+        "",
+        "Written by `scripts/performance.py` from the benchmarks (`sideways --bench render|startup`,",
+        "`sideways_bench`); do not edit by hand. Rendered figures: Mesa's llvmpipe at 1280×720,",
+        f"`taskset -c {a.cores}`, median of {a.runs} runs taken in turn on the desktop and ES contexts.",
+        f"Measured {datetime.now(timezone.utc).strftime('%Y-%m-%d %H:%M UTC')} on `{os.uname().nodename}`"
+        f" ({os.cpu_count()} cores; a shared machine is noisy: compare ratios).",
+        "",
+        "| figure | measured | target | |",
+        "|---|---|---|---|",
+    ]
+    lines += [f"| {f} | {v} | {t} | {s} |" for f, v, t, s in rows]
+    lines += ["", "## Per level (headless)", "", "| level | build | race frame |", "|---|---|---|"]
+    for name in sorted(builds, key=lambda n: int(''.join(c for c in n if c.isdigit()) or 0)):
+        lines.append(f"| {name} | {builds[name]:.1f} ms | {frames.get(name, float('nan')):.1f} µs |")
+    lines += ["", "## Rendered race, desktop and ES", "", "| | OpenGL 3.3 core | OpenGL ES 3.0 |", "|---|---|---|"]
+    for label, path in [("fps", ("fps",)), ("p50 ms", ("frameMs", "p50")), ("p95 ms", ("frameMs", "p95")),
+                        ("sharp frame ms", ("sharpMs",)), ("blurred frame ms", ("blurredMs",)),
+                        ("processor ms per frame", ("cpuMsPerFrame",)), ("peak memory MB", ("peakMemoryMB",))]:
+        lines.append(f"| {label} | {m(gl, *path):.1f} | {m(es, *path):.1f} |")
+    lines.append("")
+    os.makedirs(os.path.dirname(a.out) or ".", exist_ok=True)
+    with open(a.out, "w") as f:
+        f.write("\n".join(lines))
+    print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
