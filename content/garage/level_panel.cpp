@@ -48,6 +48,9 @@ void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu
         game::MainMenu::LevelSetting level;
         level.panel = button;
         const float star = width * 0.22f;
+        // A dark band behind the stars: a lit star is white, as the card is.
+        kit.image(name + " Star Band", face, kTop, {0.0f, -8.0f}, {star * 3.6f, star * 1.25f},
+                  {0.1f, 0.11f, 0.14f, 1.0f}, "rounded");
         level.stars.Star1 =
             kit.image(name + " Star 1", face, kTop, {-star * 1.1f, -24.0f}, {star, star}, kUnlitStar, "star");
         level.stars.Star2 =

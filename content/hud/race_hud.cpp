@@ -1,16 +1,18 @@
 #include "content/hud/race_hud.h"
 
+#include <cmath>
 #include <string>
 
+#include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "content/hud/touch_controls.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -146,6 +148,22 @@ void buildTouchPanels(Kit& kit, SceneObject* canvas, SceneObject* driving, game:
         kit.button("Tilt Handbrake", play.accelUI, kBottomRight, {-40.0f, 360.0f}, {200.0f, 130.0f}, "HAND");
 }
 
+// A tick and a number for every thousand rpm where the needle points at them: the needle stands
+// at 175° counter-clockwise from upright at 0 rpm and turns a degree clockwise every 20 rpm.
+void addTachometerScale(Kit& kit, SceneObject* dial) {
+    for (int k = 0; k <= 5; ++k) {
+        const float degrees = 175.0f - 50.0f * static_cast<float>(k);
+        const float r = glm::radians(degrees);
+        const vec2 out(-std::sin(r), std::cos(r));
+        const std::string n = std::to_string(k);
+        SceneObject* tick = kit.node("Tachometer Tick " + n, dial, kCentre, out * 122.0f, {6.0f, 22.0f});
+        tick->get<sw::ui::RectTransform>()->setRotation(degrees);
+        tick->add<sw::ui::Image>(k == 5 ? vec4(1.0f, 0.3f, 0.2f, 1.0f) : vec4(0.9f, 0.9f, 0.92f, 1.0f));
+        kit.text("Tachometer Number " + n, dial, kCentre, out * 92.0f, {44.0f, 36.0f}, n, 28,
+                 Text::Alignment::Center);
+    }
+}
+
 void buildGauges(Kit& kit, SceneObject* driving, game::GameUI& ui) {
     auto& car = ui.carUI;
     // Right of centre, between the car and the pedals, so that it never hides the car.
@@ -156,10 +174,16 @@ void buildGauges(Kit& kit, SceneObject* driving, game::GameUI& ui) {
     SceneObject* needle = kit.node("Tachometer Needle", &dial->object(), kCentre, {}, {12.0f, 135.0f});
     needle->get<sw::ui::RectTransform>()->setPivot({0.5f, 0.0f});
     car.tachometerNeedle = needle->add<sw::ui::Image>(vec4(1.0f, 0.25f, 0.15f, 1.0f));
-    car.GearText = kit.text("Gear", &dial->object(), kCentre, {0.0f, -50.0f}, {120.0f, 80.0f}, "N", 64,
-                            Text::Alignment::Center);
-    car.speedText = kit.text("Speed", &dial->object(), kBottom, {0.0f, 20.0f}, {200.0f, 60.0f}, "0", 48,
+    addTachometerScale(kit, &dial->object());
+    sw::ui::Image* badge = kit.image("Gear Badge", &dial->object(), kTopRight, {30.0f, 20.0f}, {84.0f, 84.0f},
+                                     vec4(0.05f, 0.05f, 0.06f, 0.9f), "circle");
+    car.GearText =
+        kit.text("Gear", &badge->object(), kCentre, {}, {84.0f, 84.0f}, "N", 56, Text::Alignment::Center);
+    car.speedText = kit.text("Speed", &dial->object(), kCentre, {50.0f, -58.0f}, {100.0f, 56.0f}, "0", 48,
                              Text::Alignment::Center);
+    kit.text("Speed Unit", &dial->object(), kCentre, {50.0f, -92.0f}, {80.0f, 30.0f}, "km/h", 22,
+             Text::Alignment::Center)
+        ->setColor(vec4(0.75f, 0.75f, 0.78f, 1.0f));
     // The bar is stretched along x from its left end: the nitro reserve.
     kit.image("Shift Bar Back", driving, kBottom, {kGaugeX, 30.0f}, {280.0f, 24.0f},
               vec4(1.0f, 1.0f, 1.0f, 0.2f));

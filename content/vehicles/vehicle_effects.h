@@ -25,7 +25,7 @@ class VehicleEffects : public sw::Behaviour {
     static constexpr int kWheels = 4;
 
     struct Settings {
-        float smokeRate = 70.0f;    ///< puffs per second of one wheel at full smoke, 0 … 500
+        float smokeRate = 40.0f;    ///< puffs per second of one wheel at full smoke, 0 … 500
         float smokeLift = 0.2f;     ///< m above the contact point where puffs are born, 0 … 1
         float minSmoke = 0.03f;     ///< smoke intensity below which a wheel gives none, 0 … 1
         float minSkidSmoke = 0.1f;  ///< smoke intensity a sliding wheel needs to lay a mark, 0 … 1

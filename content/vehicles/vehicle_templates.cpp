@@ -73,10 +73,10 @@ void addEffects(sw::SceneObject& root, int index, sw::VehicleController& car) {
         auto* emitter =
             scene.create(std::string("Smoke ") + kWheelLetters[i], &root)->add<sw::render::ParticleEmitter>();
         emitter->material = &smoke;
-        // Thick, slow puffs that hang behind the car long enough to be seen from the chase view.
-        emitter->settings.lifetime = 1.8f;
-        emitter->settings.startSize = 0.6f;
-        emitter->settings.endSize = 3.2f;
+        // Light puffs that thin out behind the car: seen from the chase view, never hiding the car.
+        emitter->settings.lifetime = 1.1f;
+        emitter->settings.startSize = 0.5f;
+        emitter->settings.endSize = 2.2f;
         emitter->settings.startSpeed = 1.2f;
         emitter->settings.inheritVelocity = 0.15f;
         emitter->settings.drag = 2.0f;

@@ -89,9 +89,9 @@ TEST(Screens, DriftLightsTheRing) {
     EXPECT_FALSE(yellow(mean(img, 632, 52, 648, 62))) << "a ring, not a disc: inside it the sky shows";
     const glm::vec3 car = mean(img, 530, 455, 600, 490);
     EXPECT_TRUE(red(car)) << "the car in front of the camera: " << car.x << " " << car.y << " " << car.z;
-    // Tyre smoke trails from the rear wheels, over the dark road.
-    const glm::vec3 road = mean(img, 350, 450, 450, 520), smoke = mean(img, 540, 600, 590, 680);
-    EXPECT_GT(brightness(smoke), brightness(road) + 0.1f) << "a light cloud behind the car";
+    // Tyre smoke trails from the rear wheels over the dark road, thin enough that the car shows.
+    const glm::vec3 road = mean(img, 350, 450, 450, 520), smoke = mean(img, 540, 585, 600, 625);
+    EXPECT_GT(brightness(smoke), brightness(road) + 0.05f) << "a light trail behind the car";
     EXPECT_LT(std::max({smoke.x, smoke.y, smoke.z}) - std::min({smoke.x, smoke.y, smoke.z}), 0.12f)
         << "grey smoke, not a coloured part of the scene";
 }
