@@ -15,14 +15,14 @@
 #include "app/race_replay.h"
 #include "content/automation/game_commands.h"
 #include "content/scenes/build_list.h"
+#include "engine/automation/render_commands.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/headless_backend.h"
 #include "engine/platform/offscreen_capture.h"
 #include "engine/platform/sdl_backend.h"
-#include "engine/automation/render_commands.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 
 namespace app {
@@ -94,14 +94,17 @@ bool writeScreenshot(sw::Engine& engine, sw::render::FrameSource& frames, const 
 
 std::optional<glm::ivec2> parseSize(const std::string& text) {
     const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return std::nullopt;
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+        return std::nullopt;
     const auto number = [](const std::string& digits) -> std::optional<int> {
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             return std::nullopt;
         return std::stoi(digits);
     };
     const auto w = number(text.substr(0, x)), h = number(text.substr(x + 1));
-    if (!w || !h || *w < 320 || *w > 7680 || *h < 240 || *h > 4320) return std::nullopt;
+    if (!w || !h || *w < 320 || *w > 7680 || *h < 240 || *h > 4320)
+        return std::nullopt;
     return glm::ivec2(*w, *h);
 }
 
@@ -227,7 +230,8 @@ int launch(const LaunchOptions& options) {
     }
     // The exit status tells a tool whether what the run changed is saved.
     if (!store.commitAndWait() && status == 0) {
-        sw::log::error("the saved state " + storePath.string() + " could not be written; this run's changes are lost");
+        sw::log::error("the saved state " + storePath.string() +
+                       " could not be written; this run's changes are lost");
         status = sw::automation::ScriptRunner::kNotSaved;
     }
     store.close();

@@ -22,8 +22,8 @@ struct LaunchOptions {
     std::string screenshot;  ///< a PNG of the last frame, written before exiting
     std::string bench;       ///< "render" or "startup"
     int benchFrames = 600;
-    int quality = 0;  ///< quality level + 1 to force; 0 keeps the saved one
-    std::string size;  ///< "WxH" of the window and offscreen pictures; empty: 1280x720
+    int quality = 0;     ///< quality level + 1 to force; 0 keeps the saved one
+    std::string size;    ///< "WxH" of the window and offscreen pictures; empty: 1280x720
     std::string record;  ///< a file to record the run's first race into
     std::string replay;  ///< a recorded race to simulate again instead of playing
 };

@@ -23,10 +23,11 @@ int main(int argc, char** argv) {
     CLI::App cli{"Sideways, a car-drifting game", "sideways"};
     cli.add_flag("--headless", options.headless, "Run without a window (fixed frame time, nothing drawn)");
     cli.add_flag("--window", options.window, "Keep the window when a script runs");
-    CLI::Option* store =
-        cli.add_option("--store", options.storePath, "Saved-state database (default: $XDG_DATA_HOME/sideways/prefs.db)");
+    CLI::Option* store = cli.add_option("--store", options.storePath,
+                                        "Saved-state database (default: $XDG_DATA_HOME/sideways/prefs.db)");
     cli.add_option("--script", options.script, "Automation script to run, or - for standard input");
-    cli.add_option("--frame-time", options.frameTime, "Seconds per frame when headless, above 0 and at most 1")
+    cli.add_option("--frame-time", options.frameTime,
+                   "Seconds per frame when headless, above 0 and at most 1")
         ->check(CLI::Validator(
             [](const std::string& text) -> std::string {
                 double v = 0.0;
@@ -40,27 +41,34 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Scene to start in, by name or build index (default: the menu)");
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers")->capture_default_str();
     cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen instead of a 1280x720 window");
-    cli.add_option("--size", options.size,
-                   "Window and offscreen picture size WxH in pixels, 320 ... 7680 by 240 ... 4320 (default 1280x720)")
+    cli.add_option(
+           "--size", options.size,
+           "Window and offscreen picture size WxH in pixels, 320 ... 7680 by 240 ... 4320 (default 1280x720)")
         ->check(CLI::Validator(
             [](const std::string& text) -> std::string {
-                return app::parseSize(text) ? std::string() : "the size must be WxH, 320 ... 7680 by 240 ... 4320, not " + text;
+                return app::parseSize(text)
+                           ? std::string()
+                           : "the size must be WxH, 320 ... 7680 by 240 ... 4320, not " + text;
             },
             "WxH"));
     cli.add_flag("--no-sound", options.noSound, "Open no sound device");
-    cli.add_flag("--gles", options.gles, "Draw on an OpenGL ES 3.0 context (the phones' API) instead of OpenGL 3.3 core");
+    cli.add_flag("--gles", options.gles,
+                 "Draw on an OpenGL ES 3.0 context (the phones' API) instead of OpenGL 3.3 core");
     cli.add_option("--screenshot", options.screenshot,
                    "Write a PNG of the last frame and exit (after the script, or after the first frame)");
-    cli.add_option("--quality", options.quality, "Graphics quality level 1 ... 4 for this run (default: the saved one)")
+    cli.add_option("--quality", options.quality,
+                   "Graphics quality level 1 ... 4 for this run (default: the saved one)")
         ->check(CLI::Range(1, 4));
-    cli.add_option("--bench", options.bench,
-                   "Benchmark and print one JSON line: render (frame times of a race), startup (cold start to "
-                   "the first frame)");
+    cli.add_option(
+        "--bench", options.bench,
+        "Benchmark and print one JSON line: render (frame times of a race), startup (cold start to "
+        "the first frame)");
     cli.add_option("--bench-frames", options.benchFrames, "Frames that --bench render times")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
-    cli.add_option("--record", options.record,
-                   "Record the run's first race (frame times, the player's inputs each physics step) to FILE");
+    cli.add_option(
+        "--record", options.record,
+        "Record the run's first race (frame times, the player's inputs each physics step) to FILE");
     cli.add_option("--replay", options.replay,
                    "Simulate a recorded race again, headless, and print how it compares with the recording")
         ->check(CLI::ExistingFile);

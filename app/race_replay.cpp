@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/build_list.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/replay_backend.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/race/race_recorder.h"
 

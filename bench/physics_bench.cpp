@@ -11,13 +11,13 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/triangle_mesh.h"
 #include "engine/platform/headless_backend.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "vehicle/autopilot.h"
 #include "vehicle/vehicle_builder.h"

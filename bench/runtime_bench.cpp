@@ -3,18 +3,18 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/behaviour.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/headless_backend.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 
 namespace {
 
 class Idle : public sw::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Idle"; }
 
-private:
+  private:
     void update() override { benchmark::ClobberMemory(); }
 };
 
@@ -25,12 +25,14 @@ void BM_EmptyFrame(benchmark::State& state) {
     engine.scenes().setBuildList({{"bench", nullptr, [](sw::Scene& s, std::any&) {
                                        for (int i = 0; i < 200; ++i) {
                                            sw::SceneObject* o = s.create("object " + std::to_string(i));
-                                           if (i % 2 == 0) o->add<Idle>();
+                                           if (i % 2 == 0)
+                                               o->add<Idle>();
                                        }
                                    }}});
     engine.scenes().loadImmediately(0);
     engine.tick();
-    for (auto _ : state) engine.tick();
+    for (auto _ : state)
+        engine.tick();
 }
 BENCHMARK(BM_EmptyFrame);
 

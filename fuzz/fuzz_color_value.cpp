@@ -17,15 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.writeString("VehicleWheelsColor1", text);
     const glm::vec4 colour = game::readColor(store, "VehicleWheelsColor1");
     for (int i = 0; i < 4; ++i) {
-        if (!std::isfinite(colour[i])) std::abort();  // a colour in use is always finite
+        if (!std::isfinite(colour[i]))
+            std::abort();  // a colour in use is always finite
     }
     // What the form writes reads back as itself.
     if (colour != glm::vec4(0.0f)) {
         game::storeColor(store, "Again", colour);
-        if (game::readColor(store, "Again") != colour) std::abort();
+        if (game::readColor(store, "Again") != colour)
+            std::abort();
     }
     if (const auto bytes = sw::base64::decode(text)) {
-        if (sw::base64::decode(sw::base64::encode(*bytes)) != bytes) std::abort();
+        if (sw::base64::decode(sw::base64::encode(*bytes)) != bytes)
+            std::abort();
     }
     return 0;
 }

@@ -13,11 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::optional<sw::automation::ScriptError> error;
     const auto lines = sw::automation::parseScript(in, error);
-    if (error && !lines.empty()) std::abort();
+    if (error && !lines.empty())
+        std::abort();
     for (const auto& line : lines) {
-        if (line.words.empty() || line.number < 1) std::abort();
+        if (line.words.empty() || line.number < 1)
+            std::abort();
         for (const auto& word : line.words) {
-            if (const auto n = sw::automation::parseNumber(word); n && !std::isfinite(*n)) std::abort();
+            if (const auto n = sw::automation::parseNumber(word); n && !std::isfinite(*n))
+                std::abort();
             (void)sw::automation::parseInteger(word);
         }
     }

@@ -16,7 +16,8 @@ namespace {
 
 const std::filesystem::path& folder() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("sideways-fuzz-store-" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("sideways-fuzz-store-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d;
     }();
@@ -31,13 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::filesystem::remove_all(entry.path(), ec);
     }
     const std::filesystem::path file = folder() / "prefs.db";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     sw::log::Capture quiet;
     sw::Store store(sw::StoreSettings{.busyTimeoutMs = 0});
     std::string problem;
     if (!store.open(file, problem)) {
-        if (problem.empty()) std::abort();
+        if (problem.empty())
+            std::abort();
         return 0;
     }
     (void)store.snapshot();
@@ -48,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A write the store called saved is there for the next run.
     if (saved && !readOnly) {
         sw::Store again;
-        if (!again.open(file, problem) || again.readInt("GameScore") != 7) std::abort();
+        if (!again.open(file, problem) || again.readInt("GameScore") != 7)
+            std::abort();
     }
     return 0;
 }

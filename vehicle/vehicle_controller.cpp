@@ -5,7 +5,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -13,6 +12,7 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/haptics.h"
+#include "engine/runtime/engine.h"
 #include "vehicle/driver_link.h"
 #include "vehicle/race_link.h"
 

@@ -1,10 +1,10 @@
 #include "content/automation/race_commands.h"
 
 #include "engine/automation/script_runner.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/json_number.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/engine.h"
 #include "game/cameras/vehicle_camera.h"
 #include "game/race/ai_control.h"
 #include "game/race/ai_path.h"

@@ -2,9 +2,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/automation/script_runner.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/json_number.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/menu/main_menu.h"
 #include "game/race/game_ui.h"

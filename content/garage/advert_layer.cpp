@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/core/backend.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/adverts.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/text.h"
 
 namespace content {

@@ -6,10 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/vehicles/vehicle_templates.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 #include "vehicle/vehicle_settings.h"
 
 namespace content {
@@ -36,7 +36,8 @@ constexpr float kTyreShowing = 0.1f;  ///< m of tyre outside the body's widest p
 
 sw::render::Material& material(sw::Engine& engine, const std::string& name, const char* shader,
                                const glm::vec4& color) {
-    return engine.materials().obtain(name, shader, [&](sw::render::Material& m) { m.setColor("_Color", color); });
+    return engine.materials().obtain(name, shader,
+                                     [&](sw::render::Material& m) { m.setColor("_Color", color); });
 }
 
 // The bonnet's height at a fraction of the length from the nose (before the windscreen), as the
@@ -49,7 +50,8 @@ float bonnetTop(const MeshFactory::CarBodyShape& s, float f) {
 // What tells the three cars apart besides their outline: roof rails and a small roof spoiler on
 // the hatchback, a rear wing and side skirts on the coupe, a bonnet scoop, a ducktail and twin
 // exhausts on the muscle car. Dark parts go into `trim`, body-coloured ones into `painted`.
-void addDetails(int index, const MeshFactory::CarBodyShape& s, sw::render::Mesh& trim, sw::render::Mesh& painted) {
+void addDetails(int index, const MeshFactory::CarBodyShape& s, sw::render::Mesh& trim,
+                sw::render::Mesh& painted) {
     static const auto unit = MeshFactory::box({1.0f, 1.0f, 1.0f});
     static const auto pipe = MeshFactory::cylinder(1.0f, 1.0f, 10);
     const float half = s.length * 0.5f;
@@ -66,7 +68,8 @@ void addDetails(int index, const MeshFactory::CarBodyShape& s, sw::render::Mesh&
             for (const float side : {-1.0f, 1.0f}) {
                 box(trim, {side * (roofHalf - 0.1f), s.roofHeight + 0.04f, z}, {0.05f, 0.05f, len}, dark);
             }
-            box(painted, {0.0f, s.roofHeight - 0.01f, zAt(s.roofEnd) - 0.12f}, {roofHalf * 1.9f, 0.05f, 0.3f}, white);
+            box(painted, {0.0f, s.roofHeight - 0.01f, zAt(s.roofEnd) - 0.12f}, {roofHalf * 1.9f, 0.05f, 0.3f},
+                white);
             break;
         }
         case 1: {
@@ -74,8 +77,8 @@ void addDetails(int index, const MeshFactory::CarBodyShape& s, sw::render::Mesh&
             box(painted, {0.0f, y, tailZ}, {s.width * 0.86f, 0.05f, 0.32f}, white);
             for (const float side : {-1.0f, 1.0f}) {
                 box(trim, {side * s.width * 0.32f, s.tailHeight + 0.13f, tailZ}, {0.05f, 0.28f, 0.1f}, dark);
-                box(trim, {side * (s.width * 0.5f - 0.03f), s.clearance + 0.06f, 0.0f}, {0.06f, 0.1f, s.wheelbase * 0.62f},
-                    dark);
+                box(trim, {side * (s.width * 0.5f - 0.03f), s.clearance + 0.06f, 0.0f},
+                    {0.06f, 0.1f, s.wheelbase * 0.62f}, dark);
             }
             break;
         }
@@ -84,7 +87,8 @@ void addDetails(int index, const MeshFactory::CarBodyShape& s, sw::render::Mesh&
             box(trim, {0.0f, bonnetTop(s, f) + 0.04f, zAt(f)}, {0.55f, 0.12f, 0.7f}, dark);
             box(painted, {0.0f, s.tailHeight + 0.02f, -half + 0.12f}, {s.width * 0.86f, 0.1f, 0.22f}, white);
             for (const float side : {-1.0f, 1.0f}) {
-                glm::mat4 m = glm::translate(glm::mat4(1.0f), {side * 0.45f, s.clearance + 0.08f, -half + 0.02f});
+                glm::mat4 m =
+                    glm::translate(glm::mat4(1.0f), {side * 0.45f, s.clearance + 0.08f, -half + 0.02f});
                 m = glm::rotate(m, 1.5707963f, glm::vec3(0, 1, 0));
                 m = glm::scale(m, {0.3f, 0.06f, 0.06f});
                 trim.append(*pipe, m, chrome);

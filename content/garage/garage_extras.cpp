@@ -4,8 +4,8 @@
 
 #include "content/garage/advert_layer.h"
 #include "content/garage/menu_kit.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -1,7 +1,7 @@
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/menu/game_manager_menu.h"

@@ -3,8 +3,8 @@
 
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

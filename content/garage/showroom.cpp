@@ -4,13 +4,13 @@
 #include <string>
 
 #include "content/vehicles/vehicle_templates.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/environment.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/runtime/engine.h"
 #include "vehicle/vehicle_presets.h"
 
 namespace content {

@@ -1,8 +1,8 @@
 #include "content/hud/bonus_offer.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/pickups/paraver.h"
 #include "game/race/game_ui.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/rect_transform.h"
 
 namespace content {

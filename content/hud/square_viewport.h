@@ -21,8 +21,8 @@ namespace content {
 class SquareViewport : public sw::Behaviour {
   public:
     struct Settings {
-        float height = 0.2578f;  ///< of the screen's height, 0.05 … 1
-        float right = 0.98f;     ///< the viewport's right edge, of the screen's width, 0 … 1
+        float height = 0.2578f;   ///< of the screen's height, 0.05 … 1
+        float right = 0.98f;      ///< the viewport's right edge, of the screen's width, 0 … 1
         float centreY = 0.5939f;  ///< the viewport's centre, of the screen's height, 0 … 1
     };
 

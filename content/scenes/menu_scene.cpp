@@ -10,9 +10,9 @@
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
 #include "game/garage/renk_secme.h"
 #include "game/garage/teker_secme.h"
@@ -62,7 +62,8 @@ void wireVehicles(game::MainMenu& menu, const Showroom& showroom) {
         v.ringMat = car.ringMat;
         v.smokeMat = car.smokeMat;
         v.rearWheels = car.rearWheels;
-        if (i < vehicleFigures().size()) v.vehiclePower = barsOf(vehicleFigures()[i]);
+        if (i < vehicleFigures().size())
+            v.vehiclePower = barsOf(vehicleFigures()[i]);
         menu.vehicleSetting.push_back(v);
         // Erase-all greys the rims.
         menu.allRestMaterials.push_back(car.ringMat);

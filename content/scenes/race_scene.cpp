@@ -9,7 +9,6 @@
 #include "content/tracks/track_data.h"
 #include "content/tracks/track_theme.h"
 #include "content/vehicles/vehicle_templates.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
@@ -17,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/motion_blur.h"
+#include "engine/runtime/engine.h"
 #include "game/cameras/camera_shake.h"
 #include "game/cameras/vehicle_camera.h"
 #include "game/menu/best_lap_offer.h"
@@ -120,9 +120,10 @@ std::string levelTrackFile(int level) {
 }
 
 sw::SceneDefinition raceSceneDefinition(int level) {
-    return {"level" + std::to_string(level),
-            [level](sw::LoadProgress&) { return prepareTrack(levelTrackFile(level)); },
-            [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared), true); }};
+    return {
+        "level" + std::to_string(level),
+        [level](sw::LoadProgress&) { return prepareTrack(levelTrackFile(level)); },
+        [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared), true); }};
 }
 
 sw::SceneDefinition bestLapSceneDefinition(int level) {
@@ -135,7 +136,9 @@ sw::SceneDefinition bestLapSceneDefinition(int level) {
 
 sw::SceneDefinition freeDriveSceneDefinition() {
     return {"freeDrive", [](sw::LoadProgress&) { return prepareTrack(kFreeDriveTrackFile); },
-            [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared), false); }};
+            [](sw::Scene& s, std::any& prepared) {
+                buildRace(s, std::any_cast<PreparedRace&>(prepared), false);
+            }};
 }
 
 }  // namespace content

@@ -7,13 +7,13 @@
 #include <glm/geometric.hpp>
 
 #include "content/tracks/track_builder.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 #include "game/pickups/paraver.h"
 
 namespace content {

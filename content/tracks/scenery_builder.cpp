@@ -11,12 +11,12 @@
 #include "content/tracks/road_map.h"
 #include "content/tracks/scenery_kit.h"
 #include "content/tracks/track_builder.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 
 namespace content {
 namespace {

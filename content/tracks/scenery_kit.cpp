@@ -52,8 +52,9 @@ std::shared_ptr<Mesh> openCone(int segments, bool pointed) {
 }
 
 const Mesh& unitCone(int segments, bool pointed) {
-    static const std::shared_ptr<Mesh> cones[2][3] = {{openCone(6, false), openCone(8, false), openCone(16, false)},
-                                                      {openCone(6, true), openCone(8, true), openCone(16, true)}};
+    static const std::shared_ptr<Mesh> cones[2][3] = {
+        {openCone(6, false), openCone(8, false), openCone(16, false)},
+        {openCone(6, true), openCone(8, true), openCone(16, true)}};
     const int k = segments <= 6 ? 0 : (segments <= 8 ? 1 : 2);
     return *cones[pointed ? 1 : 0][k];
 }

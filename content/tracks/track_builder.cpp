@@ -12,7 +12,6 @@
 
 #include "content/tracks/scenery_builder.h"
 #include "content/tracks/track_theme.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/collider.h"
@@ -20,6 +19,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 #include "game/race/ai_node.h"
 #include "game/race/ai_path.h"
 #include "game/race/node_chain_overlay.h"
@@ -30,11 +30,12 @@ namespace {
 using sw::render::Mesh;
 using sw::render::MeshFactory;
 
-constexpr float kBarrierGap = 3.0f;      ///< m of run-off between the road's edge and the barrier
-constexpr float kGroundSize = 2400.0f;   ///< m, square
+constexpr float kBarrierGap = 3.0f;     ///< m of run-off between the road's edge and the barrier
+constexpr float kGroundSize = 2400.0f;  ///< m, square
 constexpr int kCentreLineSubdivision = 4;
 
-glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3, float t) {
+glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                     float t) {
     const float t2 = t * t, t3 = t2 * t;
     return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
@@ -48,17 +49,20 @@ sw::render::Material& material(sw::Scene& scene, const std::string& name, const 
 std::shared_ptr<const sw::TriangleMesh> collisionMesh(const Mesh& mesh) {
     auto tri = std::make_shared<sw::TriangleMesh>();
     tri->vertices.reserve(mesh.vertices().size());
-    for (const auto& v : mesh.vertices()) tri->vertices.push_back(v.position);
+    for (const auto& v : mesh.vertices())
+        tri->vertices.push_back(v.position);
     tri->indices = mesh.indices();
     return tri;
 }
 
 sw::SceneObject* meshObject(sw::Scene& scene, const std::string& name, sw::SceneObject* parent,
-                            std::shared_ptr<Mesh> mesh, sw::render::Material& mat, bool collide, int layer = 0) {
+                            std::shared_ptr<Mesh> mesh, sw::render::Material& mat, bool collide,
+                            int layer = 0) {
     sw::SceneObject* o = scene.create(name, parent);
     o->setLayer(layer);
     o->add<sw::render::MeshRenderer>(mesh, &mat);
-    if (collide) o->add<sw::Collider>(sw::Collider::Mesh{collisionMesh(*mesh)});
+    if (collide)
+        o->add<sw::Collider>(sw::Collider::Mesh{collisionMesh(*mesh)});
     return o;
 }
 
@@ -94,15 +98,18 @@ std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment) 
     const int n = static_cast<int>(nodes.size());
     const int segments = track.closed ? n : n - 1;
     auto at = [&](int i) {
-        if (track.closed) return nodes[static_cast<std::size_t>((i % n + n) % n)].position;
+        if (track.closed)
+            return nodes[static_cast<std::size_t>((i % n + n) % n)].position;
         return nodes[static_cast<std::size_t>(std::clamp(i, 0, n - 1))].position;
     };
     for (int i = 0; i < segments; ++i) {
         for (int k = 0; k < perSegment; ++k) {
-            out.push_back(catmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), static_cast<float>(k) / perSegment));
+            out.push_back(
+                catmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), static_cast<float>(k) / perSegment));
         }
     }
-    if (!track.closed) out.push_back(nodes.back().position);
+    if (!track.closed)
+        out.push_back(nodes.back().position);
     return out;
 }
 
@@ -112,10 +119,12 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     const TrackTheme& theme = trackTheme(track.theme);
 
     // Ground: a wide field to run off onto.
-    sw::SceneObject* ground = meshObject(scene, "Ground", root, MeshFactory::plane(kGroundSize, kGroundSize, 0.05f),
-                                         material(scene, "Ground " + theme.name, theme.ground), false);
+    sw::SceneObject* ground =
+        meshObject(scene, "Ground", root, MeshFactory::plane(kGroundSize, kGroundSize, 0.05f),
+                   material(scene, "Ground " + theme.name, theme.ground), false);
     ground->transform().setLocalPosition({0.0f, -0.03f, 0.0f});
-    ground->add<sw::Collider>(sw::Collider::Box{{kGroundSize, 1.0f, kGroundSize}})->center = {0.0f, -0.5f, 0.0f};
+    ground->add<sw::Collider>(sw::Collider::Box{{kGroundSize, 1.0f, kGroundSize}})->center = {0.0f, -0.5f,
+                                                                                              0.0f};
 
     const std::vector<glm::vec3> line = smoothCentreLine(track, kCentreLineSubdivision);
     const std::vector<float> widths(line.size(), track.roadWidth);
@@ -170,8 +179,8 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     auto* trigger = built.finish->add<sw::Collider>(sw::Collider::Box{track.finishSize}, true);
     trigger->center = {0.0f, track.finishSize.y * 0.5f, 0.0f};
     auto line_ = MeshFactory::box({track.roadWidth, 0.02f, 1.2f});
-    meshObject(scene, "Finish Line", built.finish, line_, material(scene, "Finish Line", {0.95f, 0.95f, 0.95f, 1.0f}),
-               false);
+    meshObject(scene, "Finish Line", built.finish, line_,
+               material(scene, "Finish Line", {0.95f, 0.95f, 0.95f, 1.0f}), false);
 
     buildScenery(scene, root, track, theme);
     return built;

@@ -2,11 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/headless_backend.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "vehicle/vehicle_builder.h"
 #include "vehicle/vehicle_controller.h"

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "engine/audio/audio.h"
-#include "engine/audio/audio.h"
+#include "engine/core/fields.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
-#include "engine/core/fields.h"
 
 namespace sw::audio {
 

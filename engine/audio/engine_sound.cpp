@@ -4,9 +4,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio.h"
-#include "engine/core/services.h"
 #include "engine/core/fields.h"
+#include "engine/core/services.h"
 
 namespace sw::audio {
 

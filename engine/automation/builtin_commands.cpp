@@ -5,26 +5,30 @@
 
 #include "engine/automation/dumps.h"
 #include "engine/automation/script_runner.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 
 namespace sw::automation {
 namespace {
 
-std::string where(const ScriptLine& line) { return "script line " + std::to_string(line.number) + ": "; }
+std::string where(const ScriptLine& line) {
+    return "script line " + std::to_string(line.number) + ": ";
+}
 
 std::string checkSeconds(const std::string& word) {
     auto v = parseNumber(word);
-    if (!v || *v < 0.0) return "\"" + word + "\" is not a number of seconds";
+    if (!v || *v < 0.0)
+        return "\"" + word + "\" is not a number of seconds";
     return {};
 }
 
 std::string checkPixels(const ScriptLine& l, std::size_t from) {
     for (std::size_t i = from; i < l.words.size(); ++i) {
-        if (!parseNumber(l.words[i])) return "\"" + l.words[i] + "\" is not a number";
+        if (!parseNumber(l.words[i]))
+            return "\"" + l.words[i] + "\" is not a number";
     }
     return {};
 }
@@ -37,7 +41,8 @@ glm::vec2 pixels(const ScriptLine& l, std::size_t at) {
 
 bool ScriptRunner::classHere(const std::string& className) {
     auto present = [&] { return engine_.scene() != nullptr && hasClass(*engine_.scene(), className); };
-    if (present()) return true;
+    if (present())
+        return true;
     // A tap or a scene switch asked for just before takes effect in the next frame.
     const auto loads = engine_.scenes().loadsCompleted();
     runFrames(1);
@@ -57,7 +62,8 @@ void ScriptRunner::addBuiltins() {
     addCommand(
         "frames",
         [](L l) -> std::string {
-            if (l.words.size() != 2) return "usage: frames N";
+            if (l.words.size() != 2)
+                return "usage: frames N";
             auto n = parseInteger(l.words[1]);
             return n && *n >= 0 ? "" : "\"" + l.words[1] + "\" is not a frame count";
         },
@@ -69,7 +75,8 @@ void ScriptRunner::addBuiltins() {
     addCommand(
         "until",
         [](L l) -> std::string {
-            if (l.words.size() != 4) return "usage: until CLASS.FIELD VALUE SECONDS | until scene NAME|INDEX SECONDS";
+            if (l.words.size() != 4)
+                return "usage: until CLASS.FIELD VALUE SECONDS | until scene NAME|INDEX SECONDS";
             if (l.words[1] != "scene" && l.words[1].find('.') == std::string::npos) {
                 return "\"" + l.words[1] + "\" is not CLASS.FIELD";
             }
@@ -80,10 +87,12 @@ void ScriptRunner::addBuiltins() {
             if (l.words[1] == "scene") {
                 const std::string& target = l.words[2];
                 auto isTarget = [&] {
-                    if (auto index = parseInteger(target)) return engine_.scenes().activeIndex() == *index;
+                    if (auto index = parseInteger(target))
+                        return engine_.scenes().activeIndex() == *index;
                     return engine_.scenes().activeName() == target;
                 };
-                if (runUntil(isTarget, seconds)) return kOk;
+                if (runUntil(isTarget, seconds))
+                    return kOk;
                 log::error(where(l) + "scene " + target + " was not reached within " + l.words[3] + " s");
                 return kTargetMissing;
             }
@@ -91,16 +100,19 @@ void ScriptRunner::addBuiltins() {
             const std::string cls = path.substr(0, path.find('.'));
             const std::string field = path.substr(path.find('.') + 1);
             if (!classHere(cls)) {
-                log::error(where(l) + "no " + cls + " in the scene \"" + engine_.scenes().activeName() + "\"");
+                log::error(where(l) + "no " + cls + " in the scene \"" + engine_.scenes().activeName() +
+                           "\"");
                 return kTargetMissing;
             }
             auto matches = [&] {
                 Scene* s = engine_.scene();
-                if (!s) return false;
+                if (!s)
+                    return false;
                 auto v = fieldValue(*s, cls, field);
                 return v && fieldMatches(*v, l.words[2]);
             };
-            if (runUntil(matches, seconds)) return kOk;
+            if (runUntil(matches, seconds))
+                return kOk;
             log::error(where(l) + path + " did not become " + l.words[2] + " within " + l.words[3] + " s");
             return kTargetMissing;
         });
@@ -117,14 +129,17 @@ void ScriptRunner::addBuiltins() {
     addCommand(
         "prefs set",
         [](L l) -> std::string {
-            if (l.words.size() != 5) return "usage: prefs set KEY int|float|string VALUE";
+            if (l.words.size() != 5)
+                return "usage: prefs set KEY int|float|string VALUE";
             const std::string& kind = l.words[3];
             if (kind == "int") {
                 auto v = parseInteger(l.words[4]);
-                if (!v || *v < INT32_MIN || *v > INT32_MAX) return "\"" + l.words[4] + "\" is not a 32-bit integer";
+                if (!v || *v < INT32_MIN || *v > INT32_MAX)
+                    return "\"" + l.words[4] + "\" is not a 32-bit integer";
             } else if (kind == "float") {
                 const auto v = parseNumber(l.words[4]);
-                if (!v) return "\"" + l.words[4] + "\" is not a number";
+                if (!v)
+                    return "\"" + l.words[4] + "\" is not a number";
                 // It would be stored as infinity.
                 if (std::fabs(*v) > std::numeric_limits<float>::max()) {
                     return "\"" + l.words[4] + "\" is out of the range of a 32-bit float";
@@ -187,7 +202,8 @@ void ScriptRunner::addBuiltins() {
         "dump fields", [](L l) { return expectWords(l, 3, 3, "dump fields CLASS"); },
         [this](L l) {
             if (!engine_.scene() || !hasClass(*engine_.scene(), l.words[2])) {
-                log::error(where(l) + "no " + l.words[2] + " in the scene \"" + engine_.scenes().activeName() + "\"");
+                log::error(where(l) + "no " + l.words[2] + " in the scene \"" +
+                           engine_.scenes().activeName() + "\"");
                 return kTargetMissing;
             }
             emit(dumpFields(*engine_.scene(), l.words[2]));
@@ -198,7 +214,8 @@ void ScriptRunner::addBuiltins() {
     addCommand(
         "key",
         [](L l) -> std::string {
-            if (l.words.size() != 3 || (l.words[1] != "down" && l.words[1] != "up")) return "usage: key down|up KEY";
+            if (l.words.size() != 3 || (l.words[1] != "down" && l.words[1] != "up"))
+                return "usage: key down|up KEY";
             return keyFromName(l.words[2]) ? "" : "unknown key \"" + l.words[2] + "\"";
         },
         [this](L l) {
@@ -221,7 +238,8 @@ void ScriptRunner::addBuiltins() {
     addCommand(
         "button",
         [](L l) -> std::string {
-            if (l.words.size() != 3 || (l.words[1] != "down" && l.words[1] != "up")) return "usage: button down|up N";
+            if (l.words.size() != 3 || (l.words[1] != "down" && l.words[1] != "up"))
+                return "usage: button down|up N";
             auto n = parseInteger(l.words[2]);
             return n && *n >= 1 && *n <= 3 ? "" : "button must be 1 (left), 2 (middle) or 3 (right)";
         },
@@ -251,7 +269,8 @@ void ScriptRunner::addBuiltins() {
             if (l.words.size() != 5 || (l.words[1] != "down" && l.words[1] != "move" && l.words[1] != "up")) {
                 return "usage: touch down|move|up ID X Y";
             }
-            if (!parseInteger(l.words[2])) return "\"" + l.words[2] + "\" is not a touch id";
+            if (!parseInteger(l.words[2]))
+                return "\"" + l.words[2] + "\" is not a touch id";
             return checkPixels(l, 3);
         },
         [this](L l) {

@@ -23,7 +23,7 @@ nlohmann::ordered_json dumpScene(const SceneManager& scenes);
 nlohmann::ordered_json dumpFields(const Scene& scene, const std::string& className);
 /// The value of one public field of the first live behaviour of that class, if there is one.
 std::optional<nlohmann::ordered_json> fieldValue(const Scene& scene, const std::string& className,
-                                         const std::string& field);
+                                                 const std::string& field);
 /// Whether a live behaviour of the class is in the scene.
 bool hasClass(const Scene& scene, const std::string& className);
 /// `until`'s comparison: true/false, numbers (to float precision), or text.

@@ -1,11 +1,11 @@
 #include "engine/automation/render_commands.h"
 
 #include "engine/automation/script_runner.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/json_number.h"
 #include "engine/core/log.h"
 #include "engine/render/frame_source.h"
 #include "engine/render/material.h"
+#include "engine/runtime/engine.h"
 
 namespace sw::render {
 

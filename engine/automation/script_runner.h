@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ namespace sw::automation {
 // JSON Lines on the given stream; problems go to the log. Layers above add their own commands
 // (`dump race`, `tap`, `autopilot`, …) with addCommand().
 class ScriptRunner {
-public:
+  public:
     /// Exit statuses. A signal that stops the script gives 128 + its number, as a shell reports it.
     enum Status : int { kOk = 0, kMalformed = 2, kTargetMissing = 3, kNotSaved = 4 };
 
@@ -61,7 +61,7 @@ public:
     static std::string expectWords(const ScriptLine& line, std::size_t min, std::size_t max,
                                    const char* usage);
 
-private:
+  private:
     struct Command {
         Validator validate;
         Handler run;

@@ -11,7 +11,7 @@ class Input;
 // Where frames come from and go to: a window with a renderer, or nothing at all (headless). Only a
 // backend reads the wall clock.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     /// Pumps the platform's events into the input and returns the frame's unscaled length in
     /// seconds. Sets quit when the player closes the game.

@@ -11,10 +11,18 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && object_ != nullptr && object_->activeInHierarchy();
 }
 
-Transform& Behaviour::transform() const { return object_->transform(); }
-Scene& Behaviour::scene() const { return object_->scene(); }
-Engine& Behaviour::engine() const { return object_->scene().engine(); }
-Services& Behaviour::services() const { return object_->scene().services(); }
+Transform& Behaviour::transform() const {
+    return object_->transform();
+}
+Scene& Behaviour::scene() const {
+    return object_->scene();
+}
+Engine& Behaviour::engine() const {
+    return object_->scene().engine();
+}
+Services& Behaviour::services() const {
+    return object_->scene().services();
+}
 
 void Behaviour::invoke(std::function<void()> fn, float delay) {
     scene().timers().invoke(*this, std::move(fn), delay, -1.0f);
@@ -24,10 +32,16 @@ void Behaviour::invokeRepeating(std::function<void()> fn, float delay, float rat
     scene().timers().invoke(*this, std::move(fn), delay, rate);
 }
 
-void Behaviour::cancelInvokes() { scene().timers().cancelInvokes(*this); }
+void Behaviour::cancelInvokes() {
+    scene().timers().cancelInvokes(*this);
+}
 
-void Behaviour::startRoutine(Routine routine) { scene().timers().start(*this, std::move(routine)); }
+void Behaviour::startRoutine(Routine routine) {
+    scene().timers().start(*this, std::move(routine));
+}
 
-void Behaviour::stopRoutines() { scene().timers().stopRoutines(*this); }
+void Behaviour::stopRoutines() {
+    scene().timers().stopRoutines(*this);
+}
 
 }  // namespace sw

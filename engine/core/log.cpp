@@ -20,9 +20,15 @@ void write(const char* level, std::string_view message) {
 
 }  // namespace
 
-void error(std::string_view message) { write("error", message); }
-void warning(std::string_view message) { write("warning", message); }
-void info(std::string_view message) { write("info", message); }
+void error(std::string_view message) {
+    write("error", message);
+}
+void warning(std::string_view message) {
+    write("warning", message);
+}
+void info(std::string_view message) {
+    write("info", message);
+}
 
 Capture::Capture() {
     std::lock_guard lock(gMutex);

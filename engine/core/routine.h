@@ -10,7 +10,7 @@ namespace sw {
 // owned by the behaviour that started it and ends with it. A routine is move-only; destroying it
 // destroys the coroutine frame wherever it stands.
 class Routine {
-public:
+  public:
     enum class Wait { None, Seconds, NextFrame };
 
     struct promise_type {
@@ -47,9 +47,10 @@ public:
         handle_.resume();
     }
 
-private:
+  private:
     void reset() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     Handle handle_;

@@ -23,7 +23,8 @@ Scene::~Scene() {
         if (b->awoken_)
             b->onDestroy();
     }
-    extensions_.clear();  // the physics world's records point at colliders and bodies that go with the objects
+    extensions_
+        .clear();     // the physics world's records point at colliders and bodies that go with the objects
     timers_.clear();  // routine frames go before the behaviours they point at
     behaviours_.clear();
     objects_.clear();

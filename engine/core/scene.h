@@ -26,7 +26,7 @@ class Services;
 // Per-scene state that a module above the core adds to a scene (the rigid-body world): made on first
 // use, it ends with the scene, after the behaviours' destroy call-outs and before the objects.
 class SceneExtension {
-public:
+  public:
     virtual ~SceneExtension() = default;
     /// Once the scene's build has run, behind the loading screen.
     virtual void onSceneBuilt() {}
@@ -56,12 +56,14 @@ class Scene {
     template <class T>
     [[nodiscard]] T& extension() {
         std::unique_ptr<SceneExtension>& slot = extensions_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_unique<T>();
+        if (!slot)
+            slot = std::make_unique<T>();
         return static_cast<T&>(*slot);
     }
     /// Tells every extension that the build has run.
     void notifySceneBuilt() {
-        for (auto& [type, extension] : extensions_) extension->onSceneBuilt();
+        for (auto& [type, extension] : extensions_)
+            extension->onSceneBuilt();
     }
     /// nullptr until the first extension<T>().
     template <class T>

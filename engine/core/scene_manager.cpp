@@ -14,18 +14,25 @@ const std::string kNoScene;
 
 SceneManager::SceneManager(Engine& engine, Services& services) : engine_(engine), services_(services) {}
 
-SceneManager::~SceneManager() { unloadAll(); }
+SceneManager::~SceneManager() {
+    unloadAll();
+}
 
 int SceneManager::indexOf(std::string_view name) const {
     for (std::size_t i = 0; i < buildList_.size(); ++i) {
-        if (buildList_[i].name == name) return static_cast<int>(i);
+        if (buildList_[i].name == name)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
-int SceneManager::activeIndex() const { return active_ ? active_->buildIndex() : -1; }
+int SceneManager::activeIndex() const {
+    return active_ ? active_->buildIndex() : -1;
+}
 
-const std::string& SceneManager::activeName() const { return active_ ? active_->name() : kNoScene; }
+const std::string& SceneManager::activeName() const {
+    return active_ ? active_->name() : kNoScene;
+}
 
 bool SceneManager::load(int index) {
     if (index < 0 || index >= static_cast<int>(buildList_.size())) {
@@ -76,11 +83,11 @@ void SceneManager::loadImmediately(int index) {
 }
 
 void SceneManager::poll(AsyncLoad& load) {
-    if (load.prepared_) return;
-    auto ready = [&] {
-        return load.future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    };
-    if (synchronous_) load.future_.wait();
+    if (load.prepared_)
+        return;
+    auto ready = [&] { return load.future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    if (synchronous_)
+        load.future_.wait();
     if (ready()) {
         load.result_ = load.future_.get();
         load.prepared_ = true;
@@ -95,14 +102,16 @@ void SceneManager::endOfFrame() {
     std::shared_ptr<AsyncLoad> activate;
     for (const auto& load : loads_) {
         poll(*load);
-        if (load->prepared_ && load->allowActivation_) activate = load;
+        if (load->prepared_ && load->allowActivation_)
+            activate = load;
     }
     if (activate) {
         activate->progress_ = 1.0f;
         activate->done_ = true;
         // Whatever else the old scene had under way is moot once it is replaced.
         for (auto& load : loads_) {
-            if (load != activate && load->future_.valid()) load->future_.wait();
+            if (load != activate && load->future_.valid())
+                load->future_.wait();
         }
         loads_.clear();
         pending_.reset();
@@ -123,18 +132,21 @@ void SceneManager::switchTo(int index, std::any& prepared) {
     active_ = std::make_unique<Scene>(engine_, services_, def.name, index);
     {
         Scene::BuildScope build(*active_);
-        if (def.build) def.build(*active_, prepared);
+        if (def.build)
+            def.build(*active_, prepared);
     }
     // The level's collision trees are built now, behind the loading screen, not by the first ray.
     active_->notifySceneBuilt();
     ++loadsCompleted_;
     log::info("scene \"" + active_->name() + "\" (" + std::to_string(active_->buildIndex()) + ") loaded");
-    if (loaded_) loaded_(*active_);
+    if (loaded_)
+        loaded_(*active_);
 }
 
 void SceneManager::unloadAll() {
     for (auto& load : loads_) {
-        if (load->future_.valid()) load->future_.wait();
+        if (load->future_.valid())
+            load->future_.wait();
     }
     loads_.clear();
     active_.reset();

@@ -18,11 +18,11 @@ class Services;
 
 /// Reported by a scene's preparation, 0 … 1, from the loading thread.
 class LoadProgress {
-public:
+  public:
     void report(float fraction) { fraction_.store(fraction, std::memory_order_relaxed); }
     [[nodiscard]] float fraction() const { return fraction_.load(std::memory_order_relaxed); }
 
-private:
+  private:
     std::atomic<float> fraction_{0.0f};
 };
 
@@ -38,14 +38,14 @@ struct SceneDefinition {
 // with the activation gate closed it stays there; once the gate is open the scene is switched in
 // at the end of a frame and the load is done.
 class AsyncLoad {
-public:
+  public:
     [[nodiscard]] float progress() const { return progress_; }
     [[nodiscard]] bool isDone() const { return done_; }
     [[nodiscard]] bool allowActivation() const { return allowActivation_; }
     void setAllowActivation(bool allow) { allowActivation_ = allow; }
     [[nodiscard]] int sceneIndex() const { return index_; }
 
-private:
+  private:
     friend class SceneManager;
     int index_ = 0;
     float progress_ = 0.0f;
@@ -58,7 +58,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     SceneManager(Engine& engine, Services& services);
     ~SceneManager();
 
@@ -90,7 +90,7 @@ public:
 
     [[nodiscard]] std::uint64_t loadsCompleted() const { return loadsCompleted_; }
 
-private:
+  private:
     void switchTo(int index, std::any& prepared);
     void poll(AsyncLoad& load);
 

@@ -10,7 +10,8 @@ void Time::setTimeScale(float scale) {
 }
 
 void Time::beginFrame(float unscaledSeconds) {
-    if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0.0f) unscaledSeconds = 0.0f;
+    if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0.0f)
+        unscaledSeconds = 0.0f;
     unscaledDeltaTime_ = std::min(unscaledSeconds, kMaxFrameTime);
     frameTimeScale_ = timeScale_;
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
@@ -44,7 +45,8 @@ int Time::takeFixedSteps() {
     constexpr double kSlack = 1e-7;
     int steps = static_cast<int>(std::floor((fixedAccumulator_ + kSlack) / kFixedStep));
     fixedAccumulator_ -= steps * static_cast<double>(kFixedStep);
-    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+    if (fixedAccumulator_ < 0.0)
+        fixedAccumulator_ = 0.0;
     if (steps > kMaxStepsPerFrame) {
         steps = kMaxStepsPerFrame;
         fixedAccumulator_ = 0.0;  // drop what cannot be caught up rather than spiral

@@ -6,8 +6,8 @@ namespace sw {
 
 // The game's clock. Only the platform backend reads the wall clock; everything else reads this.
 class Time {
-public:
-    static constexpr float kFixedStep = 0.02f;       ///< seconds of scaled time per physics step
+  public:
+    static constexpr float kFixedStep = 0.02f;        ///< seconds of scaled time per physics step
     static constexpr float kMaxFrameTime = 1.0f / 3;  ///< longer frames are cut, so physics can catch up
     static constexpr int kMaxStepsPerFrame = 17;
 
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] float fixedStepFraction() const;
     void setInFixedStep(bool on) { inFixedStep_ = on; }
 
-private:
+  private:
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     float smoothDeltaTime_ = 1.0f / 60.0f;

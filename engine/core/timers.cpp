@@ -19,28 +19,33 @@ void Timers::invoke(Behaviour& owner, std::function<void()> fn, float delay, flo
 
 void Timers::cancelInvokes(const Behaviour& owner) {
     for (auto& i : invocations_) {
-        if (i.owner == &owner) i.cancelled = true;
+        if (i.owner == &owner)
+            i.cancelled = true;
     }
 }
 
 void Timers::start(Behaviour& owner, Routine routine) {
-    if (!routine.valid()) return;
+    if (!routine.valid())
+        return;
     routine.resume();  // up to the first wait, before the caller goes on
-    if (routine.done()) return;
+    if (routine.done())
+        return;
     routines_.push_back({&owner, std::move(routine)});
     schedule(routines_.back());
 }
 
 void Timers::stopRoutines(const Behaviour& owner) {
     for (auto& r : routines_) {
-        if (r.owner == &owner) r.cancelled = true;
+        if (r.owner == &owner)
+            r.cancelled = true;
     }
 }
 
 void Timers::forget(const Behaviour& owner) {
     cancelInvokes(owner);
     stopRoutines(owner);
-    if (resuming_) return;  // runDue() erases the cancelled entries as it passes them
+    if (resuming_)
+        return;  // runDue() erases the cancelled entries as it passes them
     std::erase_if(invocations_, [&](const Invocation& i) { return i.owner == &owner; });
     std::erase_if(routines_, [&](const Running& r) { return r.owner == &owner; });
 }
@@ -52,7 +57,8 @@ void Timers::schedule(Running& r) {
 }
 
 bool Timers::isDue(const Running& r) const {
-    if (r.routine.promise().wait == Routine::Wait::NextFrame) return time_.frameCount() > r.frame;
+    if (r.routine.promise().wait == Routine::Wait::NextFrame)
+        return time_.frameCount() > r.frame;
     return time_.frameCount() > r.frame && time_.time() + kDueSlack >= r.due;
 }
 

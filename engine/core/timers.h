@@ -14,7 +14,7 @@ class Time;
 // The scene's delayed and repeating invocations and its timed routines, all in scaled time, so a
 // time scale of 0 holds every one of them.
 class Timers {
-public:
+  public:
     explicit Timers(const Time& time) : time_(time) {}
 
     void invoke(Behaviour& owner, std::function<void()> fn, float delay, float repeatRate);
@@ -36,7 +36,7 @@ public:
 
     [[nodiscard]] std::size_t pending() const { return invocations_.size() + routines_.size(); }
 
-private:
+  private:
     struct Invocation {
         Behaviour* owner;
         std::function<void()> fn;

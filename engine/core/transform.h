@@ -11,7 +11,7 @@ class SceneObject;
 // Placement of a scene object relative to its parent. World values are derived from the parent
 // chain each time they are asked for, so a parent's move is seen by its children at once.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
 
     [[nodiscard]] const glm::vec3& localPosition() const { return localPosition_; }
@@ -48,7 +48,7 @@ public:
     void translate(const glm::vec3& world) { setPosition(position() + world); }
     void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
-private:
+  private:
     [[nodiscard]] const Transform* parent() const;
 
     SceneObject& owner_;

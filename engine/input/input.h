@@ -13,10 +13,66 @@ namespace sw {
 
 enum class Key : std::uint8_t {
     Unknown,
-    Up, Down, Left, Right, Space, Return, Escape, LeftAlt, LeftCtrl, LeftShift, Tab, Backspace,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Return,
+    Escape,
+    LeftAlt,
+    LeftCtrl,
+    LeftShift,
+    Tab,
+    Backspace,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -37,7 +93,7 @@ struct Touch {
 // start. Edges (pressed, released, began, ended) last exactly one frame. The UI looks first and
 // marks what it used, so the game does not drive with a finger that pressed a button.
 class Input {
-public:
+  public:
     static constexpr int kMouseButtons = 3;
 
     void beginFrame();  ///< clears the previous frame's edges and deltas
@@ -91,7 +147,7 @@ public:
     void consumePointer() { pointerConsumed_ = true; }
     [[nodiscard]] bool pointerConsumed() const { return pointerConsumed_; }
 
-private:
+  private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
 

@@ -49,7 +49,9 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     impl_->world.setGravity(toBt(gravity));
 }
 
-void PhysicsWorld::prepare() { impl_->resolve(); }
+void PhysicsWorld::prepare() {
+    impl_->resolve();
+}
 
 void PhysicsWorld::step(float seconds) {
     assert(std::isfinite(seconds) && seconds >= 0.0f);

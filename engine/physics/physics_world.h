@@ -28,7 +28,9 @@ class PhysicsWorld : public SceneExtension {
     /// The scene's world, made on first use.
     [[nodiscard]] static PhysicsWorld& of(Scene& scene) { return scene.extension<PhysicsWorld>(); }
     /// nullptr while the scene has no collider or body.
-    [[nodiscard]] static PhysicsWorld* findIn(const Scene& scene) { return scene.findExtension<PhysicsWorld>(); }
+    [[nodiscard]] static PhysicsWorld* findIn(const Scene& scene) {
+        return scene.findExtension<PhysicsWorld>();
+    }
 
     /// Objects on this layer are skipped by ray casts with the default mask.
     static constexpr int kIgnoreRaycastLayer = 2;

@@ -8,7 +8,7 @@ namespace sw {
 
 // Frames without a window: a fixed frame time, no platform events, nothing drawn.
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(float frameTime) : frameTime_(frameTime) {}
 
     float beginFrame(Input& /*input*/, bool& /*quit*/) override {
@@ -23,7 +23,7 @@ public:
     [[nodiscard]] LinkOpener* linkOpener() override { return &links_; }
     [[nodiscard]] const RecordingLinkOpener& links() const { return links_; }
 
-private:
+  private:
     float frameTime_;
     PlaceholderAdverts adverts_;
     RecordingLinkOpener links_;

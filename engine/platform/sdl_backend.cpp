@@ -7,8 +7,8 @@
 #include <SDL.h>
 
 #include "engine/audio/audio.h"
-#include "engine/core/services.h"
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 

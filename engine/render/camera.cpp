@@ -6,11 +6,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
-#include "engine/core/services.h"
-#include "engine/render/graphics.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/transform.h"
+#include "engine/render/graphics.h"
 
 namespace sw::render {
 

@@ -1,9 +1,9 @@
 #include "engine/render/mesh_renderer.h"
 
-#include "engine/core/services.h"
-#include "engine/render/material_library.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
+#include "engine/render/material_library.h"
 
 namespace sw::render {
 

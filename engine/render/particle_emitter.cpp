@@ -6,12 +6,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/services.h"
-#include "engine/core/time.h"
-#include "engine/render/graphics.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/graphics.h"
 
 namespace sw::render {
 
@@ -37,7 +37,8 @@ void ParticleEmitter::burst(int count) {
 }
 
 void ParticleEmitter::spawn(const glm::vec3& at, const glm::vec3& inherited) {
-    const int limit = std::min(settings.maxParticles, services().get<Graphics>().quality().current().maxParticles);
+    const int limit =
+        std::min(settings.maxParticles, services().get<Graphics>().quality().current().maxParticles);
     if (static_cast<int>(particles_.size()) >= limit)
         return;
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);

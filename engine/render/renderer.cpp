@@ -11,16 +11,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/matrix.hpp>
 
-#include "engine/core/scene_manager.h"
-#include "engine/core/services.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/transform.h"
 #include "engine/render/blur_effect.h"
 #include "engine/render/camera.h"
 #include "engine/render/depth_of_field.h"
-#include "engine/render/motion_blur.h"
 #include "engine/render/environment.h"
 #include "engine/render/graphics.h"
 #include "engine/render/image.h"
@@ -28,6 +27,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/motion_blur.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/shader_catalog.h"
 #include "engine/render/skid_marks.h"
@@ -120,8 +120,8 @@ Renderer::~Renderer() {
 bool Renderer::init(std::string& problem) {
     const int version = epoxy_gl_version();
     if (epoxy_is_desktop_gl() == es_) {
-        problem = std::string("an OpenGL ") + (es_ ? "ES" : "desktop") + " context was asked for, the driver gave " +
-                  (es_ ? "desktop OpenGL" : "OpenGL ES");
+        problem = std::string("an OpenGL ") + (es_ ? "ES" : "desktop") +
+                  " context was asked for, the driver gave " + (es_ ? "desktop OpenGL" : "OpenGL ES");
         return false;
     }
     if (const auto* v = glGetString(GL_VERSION))
@@ -214,7 +214,8 @@ GlMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
 
 std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Services& services, Scene& scene) const {
     std::vector<ShaderLibrary::Variant> out;
-    for (const char* fixed : {"standard", "sky", "blit", "sun", "shadow", "skid", "particle", "probe", "flare"})
+    for (const char* fixed :
+         {"standard", "sky", "blit", "sun", "shadow", "skid", "particle", "probe", "flare"})
         out.push_back({fixed, {}});
     for (const MeshRenderer* r : scene.behavioursOf<MeshRenderer>()) {
         const Material* m = r->sharedMaterial();
@@ -682,8 +683,8 @@ void Renderer::drawParticles(Scene& scene, const Camera& camera, const glm::mat4
     endDynamic();
 }
 
-void Renderer::renderCamera(Services& services, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
-                            glm::ivec4 viewport, bool probeSun) {
+void Renderer::renderCamera(Services& services, Scene& scene, Camera& camera, const Environment& env,
+                            GLuint fbo, glm::ivec4 viewport, bool probeSun) {
     const QualitySettings::Level& q = services.get<Graphics>().quality().current();
     const glm::mat4 viewProj = camera.viewProjection();
     const glm::vec3 eye = camera.object().transform().position();
@@ -801,7 +802,8 @@ void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
     }
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    const bool sceneStarts = scene != nullptr && services.get<SceneManager>().loadsCompleted() != preparedLoad_;
+    const bool sceneStarts =
+        scene != nullptr && services.get<SceneManager>().loadsCompleted() != preparedLoad_;
     if (sceneStarts)
         prepareScene(services, *scene);
     stats_.cameras = static_cast<int>(cameras.size());

@@ -49,7 +49,7 @@ class Renderer {
         int triangles = 0;
         int cameras = 0;
         int shaderVariants = 0;
-        int programsPrepared = 0;  ///< programs built ahead of their first use this frame
+        int programsPrepared = 0;    ///< programs built ahead of their first use this frame
         bool motionBlurred = false;  ///< the main view went through the motion blur
         /// This frame built a new scene's programs: its time went on loading, not on play.
         bool loadedPrograms = false;
@@ -111,8 +111,8 @@ class Renderer {
         bool shadows = false;
     };
 
-    void drawMainView(Services& services, Scene& scene, Camera& camera, const Environment& env, glm::ivec2 size,
-                      GLuint finalTarget, const glm::vec4& rect);
+    void drawMainView(Services& services, Scene& scene, Camera& camera, const Environment& env,
+                      glm::ivec2 size, GLuint finalTarget, const glm::vec4& rect);
     /// The camera's scene into framebuffer `fbo` within `viewport` (x, y, width, height).
     void renderCamera(Services& services, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
                       glm::ivec4 viewport, bool probeSun);
@@ -159,7 +159,7 @@ class Renderer {
     std::map<const Camera*, glm::mat4> previousViewProj_;
     void stage(const char* name);
 
-    std::uint64_t preparedLoad_ = 0;  ///< the scene load whose programs were asked for
+    std::uint64_t preparedLoad_ = 0;                 ///< the scene load whose programs were asked for
     std::vector<ShaderLibrary::Variant> toPrepare_;  ///< still to build, one a frame
     unsigned passStamp_ = 0;
     bool profiling_ = false;

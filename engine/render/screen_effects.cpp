@@ -147,7 +147,8 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
         });
     }
     // Motion blur as the last effect, on a full-size picture, has a cheaper way (see layStreaks).
-    if (plan.motion != nullptr && plan.blur == nullptr && plan.msaaSamples == 0 && plan.resolutionScale >= 0.999f &&
+    if (plan.motion != nullptr && plan.blur == nullptr && plan.msaaSamples == 0 &&
+        plan.resolutionScale >= 0.999f &&
         layStreaks(*plan.motion, viewProj, previousViewProj, depthTexture, finalTarget, screenRect, emptyVao,
                    draws)) {
         onScreen_ = true;

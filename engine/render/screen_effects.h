@@ -49,7 +49,8 @@ class ScreenEffects {
 
   private:
     bool layStreaks(const MotionBlur& motion, const glm::mat4& viewProj, const glm::mat4& previousViewProj,
-                    GLuint depth, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao, int& draws);
+                    GLuint depth, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao,
+                    int& draws);
 
     ShaderLibrary& shaders_;
     RenderTarget scene_, resolved_, ping_, pong_, halfA_, halfB_;

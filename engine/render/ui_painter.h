@@ -20,7 +20,6 @@ class UiSystem;
 
 namespace sw::render {
 
-
 // Draws the UI's draw list over the 3D view: every quad, icon and glyph of a frame goes into one
 // vertex batch, drawn with one call.
 class UiPainter {

@@ -44,7 +44,8 @@ void Engine::tick() {
     const float frameSeconds = backend_.beginFrame(input_, quitRequested_);
     std::vector<std::function<void(Input&)>> queued;
     queued.swap(queuedInput_);
-    for (auto& apply : queued) apply(input_);
+    for (auto& apply : queued)
+        apply(input_);
     time_.beginFrame(frameSeconds);
 
     Scene* scene = scenes_.active();
@@ -83,11 +84,13 @@ void Engine::runPhysicsSteps(Scene& scene) {
     }
     time_.setInFixedStep(false);
     // Drawn poses trail the simulation by the part of a step that has not been run yet.
-    if (PhysicsWorld* world = PhysicsWorld::findIn(scene)) world->interpolate(time_.fixedStepFraction());
+    if (PhysicsWorld* world = PhysicsWorld::findIn(scene))
+        world->interpolate(time_.fixedStepFraction());
 }
 
 void Engine::endOfFrame() {
-    if (Scene* scene = scenes_.active()) scene->runRemovals();
+    if (Scene* scene = scenes_.active())
+        scene->runRemovals();
     scenes_.endOfFrame();
     // Never waits for the disk: the store hands its changes to its writer thread.
     store_.flush();

@@ -24,7 +24,7 @@ class UiSystem;
 // audio and UI. It ties the engine's modules together, owns no game rules, and `tick()` is the
 // frame. The modules below it see its parts through services(), never through the engine itself.
 class Engine {
-public:
+  public:
     struct Options {
         std::uint64_t seed = 1;
         /// Background scene preparation finishes within the frame that asks for it, so that a
@@ -69,7 +69,7 @@ public:
     /// Every part above, by type, for the engine's modules.
     [[nodiscard]] Services& services() { return services_; }
 
-private:
+  private:
     void runPhysicsSteps(Scene& scene);
     void endOfFrame();
 

@@ -4,11 +4,11 @@
 #include <cassert>
 #include <cmath>
 
-#include "engine/core/services.h"
-#include "engine/core/time.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
+#include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

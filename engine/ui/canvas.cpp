@@ -30,7 +30,8 @@ float Canvas::scaleFactor(glm::vec2 screen) const {
         return 1.0f;
     // Blending the two ratios in log space treats doubling and halving alike.
     if (settings_.shrinkToFit) {
-        return std::min(screen.x / settings_.referenceResolution.x, screen.y / settings_.referenceResolution.y);
+        return std::min(screen.x / settings_.referenceResolution.x,
+                        screen.y / settings_.referenceResolution.y);
     }
     const float w = std::log2(screen.x / settings_.referenceResolution.x);
     const float h = std::log2(screen.y / settings_.referenceResolution.y);

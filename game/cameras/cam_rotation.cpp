@@ -5,12 +5,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/math/rotation.h"
 #include "engine/math/scalar.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 namespace {

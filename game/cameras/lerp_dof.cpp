@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/scalar.h"
 #include "engine/render/depth_of_field.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 

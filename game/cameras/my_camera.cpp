@@ -1,11 +1,11 @@
 #include "game/cameras/my_camera.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/scalar.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/cameras/rays.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 #include "game/cameras/cam_rotation.h"
 
 namespace game {

@@ -4,7 +4,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/math/damping.h"
@@ -15,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/motion_blur.h"
+#include "engine/runtime/engine.h"
 #include "game/race/ai_control.h"
 #include "game/race/ai_node.h"
 #include "game/race/ai_vehicle.h"
@@ -32,7 +32,8 @@ void VehicleCamera::describe(sw::Fields& f) const {
     f.add("angle", angle);
     f.add("lineOfSightMask", lineOfSightMask);
     f.add("target", target);
-    f.add("cameraSwitchView.count", static_cast<std::int32_t>(cameraSwitchView ? cameraSwitchView->size() : 0));
+    f.add("cameraSwitchView.count",
+          static_cast<std::int32_t>(cameraSwitchView ? cameraSwitchView->size() : 0));
     f.add("farCameraView", farCameraView);
     f.add("farCameraPosition", farCameraPosition);
     f.add("velocity", velocity);
@@ -49,12 +50,14 @@ void VehicleCamera::awake() {
 }
 
 void VehicleCamera::onDestroy() {
-    if (manage == this) manage = nullptr;
+    if (manage == this)
+        manage = nullptr;
 }
 
 void VehicleCamera::start() {
     farCameraView = true;
-    if (AIControl::manage != nullptr) farCameraPosition = tracksidePoint(AIControl::manage->firstAINode, 5.0f, 10.0f);
+    if (AIControl::manage != nullptr)
+        farCameraPosition = tracksidePoint(AIControl::manage->firstAINode, 5.0f, 10.0f);
 }
 
 int VehicleCamera::switchViewCount() const {
@@ -65,7 +68,8 @@ int VehicleCamera::switchViewCount() const {
 
 void VehicleCamera::CameraSwitch() {
     Switch += 1;
-    if (Switch > switchViewCount()) Switch = -1;
+    if (Switch > switchViewCount())
+        Switch = -1;
 }
 
 sw::SceneObject* VehicleCamera::nearestNode(const glm::vec3& at) const {
@@ -85,33 +89,42 @@ glm::vec3 VehicleCamera::tracksidePoint(sw::SceneObject* from, float minUp, floa
     sw::SceneObject* node = from;
     for (int step = 0; step < 6 && node != nullptr; ++step) {
         AINode* n = node->get<AINode>();
-        if (n == nullptr || n->nextNode == nullptr) break;  // a broken chain: stay at the last node reached
+        if (n == nullptr || n->nextNode == nullptr)
+            break;  // a broken chain: stay at the last node reached
         node = n->nextNode;
     }
-    if (node == nullptr) return farCameraPosition;
+    if (node == nullptr)
+        return farCameraPosition;
     sw::Engine& e = engine();
-    const glm::vec3 offset(e.randomRange(-5.0f, 5.0f), e.randomRange(minUp, maxUp), e.randomRange(-5.0f, 5.0f));
+    const glm::vec3 offset(e.randomRange(-5.0f, 5.0f), e.randomRange(minUp, maxUp),
+                           e.randomRange(-5.0f, 5.0f));
     return node->transform().position() + offset;
 }
 
 void VehicleCamera::setFieldOfView(float degrees) {
-    if (auto* camera = object().get<sw::render::Camera>()) camera->fieldOfView = degrees;
+    if (auto* camera = object().get<sw::render::Camera>())
+        camera->fieldOfView = degrees;
 }
 
 void VehicleCamera::setFlareStrength(float strength) {
-    for (auto* env : scene().behavioursOf<sw::render::Environment>()) env->flareStrength = strength;
+    for (auto* env : scene().behavioursOf<sw::render::Environment>())
+        env->flareStrength = strength;
 }
 
 void VehicleCamera::lateUpdate() {
-    if (target == nullptr) return;
+    if (target == nullptr)
+        return;
     const float dt = engine().time().deltaTime();
     const GameUI* race = GameUI::manage;
 
-    if (race != nullptr && race->gameFinished) Switch = 4;
+    if (race != nullptr && race->gameFinished)
+        Switch = 4;
     farDistance = glm::distance(farCameraPosition, target->transform().position());
-    if (farDistance < 100.0f && farCameraView) farCameraView = false;
+    if (farDistance < 100.0f && farCameraView)
+        farCameraView = false;
 
-    if (auto* blur = object().get<sw::render::BlurEffect>()) blur->setEnabled(race != nullptr && race->gamePaused);
+    if (auto* blur = object().get<sw::render::BlurEffect>())
+        blur->setEnabled(race != nullptr && race->gamePaused);
     if (auto* motion = object().get<sw::render::MotionBlur>()) {
         const sw::VehicleController* v = AIControl::CurrentVehicle;
         const bool busy = (v != nullptr && v->isShifting()) || (race != nullptr && race->driftAmount > 25);
@@ -156,29 +169,35 @@ float VehicleCamera::AccelerationAngle() {
 }
 
 float VehicleCamera::AdjustLineOfSight(const glm::vec3& pivot, const glm::vec3& direction) {
-    if (lineOfSightMask == 0 || glm::dot(direction, direction) < 1e-12f) return currentDistance;
+    if (lineOfSightMask == 0 || glm::dot(direction, direction) < 1e-12f)
+        return currentDistance;
     sw::PhysicsWorld::RayQuery query;
     query.layers = lineOfSightMask;
-    auto hit = sw::PhysicsWorld::of(scene()).rayCast(pivot, glm::normalize(direction), currentDistance, query);
+    auto hit =
+        sw::PhysicsWorld::of(scene()).rayCast(pivot, glm::normalize(direction), currentDistance, query);
     return hit ? hit->distance : currentDistance;
 }
 
 void VehicleCamera::fixedView(float dt) {
     setFlareStrength(0.3f);
     setFieldOfView(60.0f);
-    if (cameraSwitchView == nullptr || Switch >= static_cast<int>(cameraSwitchView->size())) return;
+    if (cameraSwitchView == nullptr || Switch >= static_cast<int>(cameraSwitchView->size()))
+        return;
     const sw::SceneObject* point = (*cameraSwitchView)[static_cast<std::size_t>(Switch)];
     transform().setPosition(point->transform().position());
-    transform().setRotation(sw::math::nlerp(transform().rotation(), point->transform().rotation(), 5.0f * dt));
+    transform().setRotation(
+        sw::math::nlerp(transform().rotation(), point->transform().rotation(), 5.0f * dt));
 }
 
 void VehicleCamera::tracksideView(float dt) {
     if (farDistance > 120.0f && !farCameraView) {
         sw::SceneObject* from = nullptr;
         if (AIControl::CurrentVehicle != nullptr) {
-            if (auto* driver = AIControl::CurrentVehicle->object().get<AIVehicle>()) from = driver->nextNode;
+            if (auto* driver = AIControl::CurrentVehicle->object().get<AIVehicle>())
+                from = driver->nextNode;
         }
-        if (from == nullptr) from = nearestNode(target->transform().position());
+        if (from == nullptr)
+            from = nearestNode(target->transform().position());
         farCameraPosition = tracksidePoint(from, 10.0f, 15.0f);
         farCameraView = true;
     }

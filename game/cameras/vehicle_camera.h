@@ -17,13 +17,13 @@ namespace game {
 // vehicle's switch-view points (0 … N−1) and a trackside view a few nodes ahead (any other index).
 // It places itself after every frame's updates.
 class VehicleCamera : public sw::Behaviour {
-public:
+  public:
     static VehicleCamera* manage;
 
-    float smooth = 0.3f;      ///< s, smoothing time of the chase view's yaw and pitch
-    float distance = 5.0f;    ///< m behind the pivot
-    float height = 1.0f;      ///< m, pivot above the target's origin
-    float angle = 20.0f;      ///< degrees added to the target's pitch
+    float smooth = 0.3f;                ///< s, smoothing time of the chase view's yaw and pitch
+    float distance = 5.0f;              ///< m behind the pivot
+    float height = 1.0f;                ///< m, pivot above the target's origin
+    float angle = 20.0f;                ///< degrees added to the target's pitch
     std::uint32_t lineOfSightMask = 0;  ///< layers that block the chase view
     sw::SceneObject* target = nullptr;
     /// The vehicle's own list of switch-view points (the very list, not a copy).
@@ -47,7 +47,7 @@ public:
     /// How far the camera may stand from `target` along `direction` before something blocks it.
     float AdjustLineOfSight(const glm::vec3& target, const glm::vec3& direction);
 
-private:
+  private:
     void awake() override;
     void start() override;
     void lateUpdate() override;

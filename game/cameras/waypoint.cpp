@@ -2,10 +2,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/material.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/garage/main_material.h"
 #include "game/state/pref_keys.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/ui/null_safe.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/material.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
+#include "engine/ui/null_safe.h"
 #include "game/garage/main_material.h"
 #include "game/state/pref_keys.h"
 

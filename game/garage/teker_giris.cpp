@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/state/pref_keys.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/ui/null_safe.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
+#include "engine/ui/null_safe.h"
 #include "game/state/pref_keys.h"
 
 namespace game {

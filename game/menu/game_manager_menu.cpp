@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "engine/ui/null_safe.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/null_safe.h"
 #include "engine/ui/text.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
 namespace {
 
-using sw::ui::setText;
 using sw::ui::setInteractable;
+using sw::ui::setText;
 
 constexpr const char* kOwnedMark = "\u2713";  ///< "✓"
 

@@ -5,7 +5,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -15,6 +14,7 @@
 #include "engine/math/scalar.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -22,10 +22,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/menu/main_menu_look.h"
 #include "game/race/format_seconds_script.h"
 #include "game/race/time_text.h"
 #include "game/state/color_prefs.h"
-#include "game/menu/main_menu_look.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
@@ -168,10 +168,12 @@ void MainMenu::restoreSettings() {
     const bool pinned = e.graphics().quality().pinned();
     if (const std::int32_t q = store.readInt(keys::QualitySettings); q != 0) {
         // A hand-edited level outside 1 … 4 is taken as the nearest one.
-        if (!pinned) e.graphics().quality().setLevel(std::clamp(q, 1, 4) - 1, true);
+        if (!pinned)
+            e.graphics().quality().setLevel(std::clamp(q, 1, 4) - 1, true);
     } else {
         store.writeInt(keys::QualitySettings, 4);
-        if (!pinned) e.graphics().quality().setLevel(3, true);
+        if (!pinned)
+            e.graphics().quality().setLevel(3, true);
     }
 
     if (const float s = store.readFloat(keys::Sensitivity); s != 0.0f) {

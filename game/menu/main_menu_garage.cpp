@@ -6,7 +6,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -16,6 +15,7 @@
 #include "engine/math/scalar.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/button.h"
@@ -23,10 +23,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/menu/main_menu_look.h"
 #include "game/race/format_seconds_script.h"
 #include "game/race/time_text.h"
 #include "game/state/color_prefs.h"
-#include "game/menu/main_menu_look.h"
 #include "game/state/pref_keys.h"
 
 namespace game {

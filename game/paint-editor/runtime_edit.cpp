@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "engine/ui/null_safe.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
+#include "engine/ui/null_safe.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "game/cameras/my_camera.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/backend.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/link_opener.h"
+#include "engine/runtime/engine.h"
 
 namespace game {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/state/pref_keys.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/text.h"
 #include "game/pickups/notice_timer.h"

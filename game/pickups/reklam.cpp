@@ -1,9 +1,9 @@
 #include "game/pickups/reklam.h"
 
 #include "engine/core/backend.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/adverts.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/state/pref_keys.h"
 

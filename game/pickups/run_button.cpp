@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/pickups/slowmotionn.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/state/pref_keys.h"
 

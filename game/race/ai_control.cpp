@@ -1,8 +1,8 @@
 #include "game/race/ai_control.h"
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/cameras/vehicle_camera.h"
 #include "game/race/ai_vehicle.h"
@@ -21,11 +21,14 @@ void AIControl::describe(sw::Fields& f) const {
     f.add("CarsPrefabs.count", static_cast<std::int32_t>(CarsPrefabs.size()));
 }
 
-void AIControl::awake() { manage = this; }
+void AIControl::awake() {
+    manage = this;
+}
 
 void AIControl::onDestroy() {
     // The vehicle goes with the scene; no later reader may reach it.
-    if (manage != this) return;
+    if (manage != this)
+        return;
     manage = nullptr;
     CurrentVehicle = nullptr;
 }
@@ -41,10 +44,11 @@ void AIControl::start() {
         sw::log::warning("CurrentVehicle " + std::to_string(index) + " is not a vehicle; using vehicle 0");
         index = 0;
     }
-    sw::SceneObject* car = scene().instantiate(CarsPrefabs[static_cast<std::size_t>(index)],
-                                               startPoint->transform().position(),
-                                               startPoint->transform().rotation(), "Player Vehicle");
-    if (auto* driver = car->get<AIVehicle>()) driver->nextNode = firstAINode;
+    sw::SceneObject* car =
+        scene().instantiate(CarsPrefabs[static_cast<std::size_t>(index)], startPoint->transform().position(),
+                            startPoint->transform().rotation(), "Player Vehicle");
+    if (auto* driver = car->get<AIVehicle>())
+        driver->nextNode = firstAINode;
     CurrentVehicle = car->get<sw::VehicleController>();
 
     if (VehicleCamera* camera = VehicleCamera::manage; camera != nullptr && CurrentVehicle != nullptr) {

@@ -16,7 +16,7 @@ namespace game {
 // The race's vehicle set-up: creates the chosen vehicle at the start point, hands its driver the
 // first node, publishes it and points the chase camera at it.
 class AIControl : public sw::Behaviour {
-public:
+  public:
     static AIControl* manage;
     /// The player's vehicle of the current race, from the set-up's start on.
     static sw::VehicleController* CurrentVehicle;
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] const char* typeName() const override { return "AIControl"; }
     void describe(sw::Fields& f) const override;
 
-private:
+  private:
     void awake() override;
     void start() override;
     void onDestroy() override;

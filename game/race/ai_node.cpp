@@ -7,7 +7,9 @@
 
 namespace game {
 
-void AINode::NodeSetting::describe(sw::Fields& f) const { f.add("brakeing", brakeing); }
+void AINode::NodeSetting::describe(sw::Fields& f) const {
+    f.add("brakeing", brakeing);
+}
 
 void AINode::describe(sw::Fields& f) const {
     f.add("nextNode", nextNode);
@@ -17,9 +19,11 @@ void AINode::describe(sw::Fields& f) const {
 }
 
 void AINode::faceNextNode() {
-    if (nextNode == nullptr) return;
+    if (nextNode == nullptr)
+        return;
     const glm::vec3 to = nextNode->transform().position() - transform().position();
-    if (glm::dot(to, to) < 1e-8f) return;
+    if (glm::dot(to, to) < 1e-8f)
+        return;
     transform().lookAt(nextNode->transform().position());
 }
 

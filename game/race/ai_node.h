@@ -13,7 +13,7 @@ namespace game {
 // One node of a track's node chain. Its position is the point drivers test against, its forward
 // axis the direction of travel.
 class AINode : public sw::Behaviour {
-public:
+  public:
     struct NodeSetting {
         bool brakeing = false;  ///< a braking point
         void describe(sw::Fields& f) const;

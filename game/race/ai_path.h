@@ -11,7 +11,7 @@ namespace game {
 // child order and links each node to its neighbours, as the track designer's aid does; the
 // closing links of a loop are the track data's to give.
 class AIPath : public sw::Behaviour {
-public:
+  public:
     glm::vec4 pathColor{1.0f, 0.5f, 0.0f, 1.0f};
 
     [[nodiscard]] const char* typeName() const override { return "AIPath"; }

@@ -21,12 +21,12 @@ class AINode;
 // chain, raises the wrong-way and brake warnings, puts the vehicle back on the track, and works
 // out the throttle, steering and brake the vehicle uses when it drives itself after the finish.
 class AIVehicle : public sw::Behaviour, public sw::DriverLink {
-public:
+  public:
     static constexpr float kDefaultNextNodeDistance = 5.0f;  ///< m
     /// m: a vehicle further than this from the node it heads for is put back on the track.
     static constexpr float kStrayDistance = 5.0f * kDefaultNextNodeDistance;
 
-    float steerSpeed = 1.0f;               ///< steering smoothing; each frame moves by steerSpeed / 3
+    float steerSpeed = 1.0f;  ///< steering smoothing; each frame moves by steerSpeed / 3
     float nextNodeDistance = kDefaultNextNodeDistance;  ///< m: arrival radius when driving itself; ×5 strays
     sw::SceneObject* frontPoint = nullptr;  ///< a point at the vehicle's front, used by every node test
     sw::SceneObject* currentNode = nullptr;
@@ -55,7 +55,7 @@ public:
         return aiSteer != 0.0f && speedKmh > 70.0f && brakingNode;
     }
 
-private:
+  private:
     void start() override;
     void update() override;
     void onTriggerEnter(sw::SceneObject& other) override;

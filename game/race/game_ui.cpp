@@ -7,13 +7,13 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
-#include "engine/math/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/saturating.h"
 #include "engine/math/scalar.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
@@ -71,7 +71,8 @@ void GameUI::awake() {
     engine().time().setTimeScale(1.0f);
 
     sw::Store& store = engine().store();
-    if (const float best = store.readFloat(keys::bestTime(raceSceneNumber())); best > 0.0f && std::isfinite(best)) {
+    if (const float best = store.readFloat(keys::bestTime(raceSceneNumber()));
+        best > 0.0f && std::isfinite(best)) {
         setText(panels.gamePlay.bestTime, "Best: " + FormatSeconds(best));
     }
     // The toggles' handlers may run here and store the value they were read from.
@@ -107,7 +108,8 @@ void GameUI::update() {
     // Switching away from the game pauses it, as the pause button would; after the finish that
     // button is gone with the driving panel, and the results must stay on show.
     const sw::Input& input = engine().input();
-    if (input.focusLost() && !gamePaused && !gameFinished) PauseGame();
+    if (input.focusLost() && !gamePaused && !gameFinished)
+        PauseGame();
     // A desktop player's pause button: Escape (or a controller's start button) pauses and resumes.
     const bool pauseKey = input.keyPressed(sw::Key::Escape) || (input.pad().pause && !padPauseHeld_);
     padPauseHeld_ = input.pad().pause;

@@ -42,7 +42,8 @@ void GameUI::showResults() {
     }
 
     // Every limit is lowered by the penalty; unlit stars keep the scene's colour.
-    const std::int32_t starCount = rules::starsFor(lap, penalty, {stars.Star1Time, stars.Star2Time, stars.Star3Time});
+    const std::int32_t starCount =
+        rules::starsFor(lap, penalty, {stars.Star1Time, stars.Star2Time, stars.Star3Time});
     if (starCount >= 1)
         setColor(stars.Star1, kWhite);
     if (starCount >= 2)

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/race/ai_control.h"
 #include "game/race/ai_vehicle.h"

@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/math/rotation.h"
@@ -11,6 +10,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 #include "game/race/ai_node.h"
 #include "game/race/ai_path.h"
 
@@ -28,24 +28,32 @@ sw::render::Material& flat(sw::Engine& engine, const std::string& name, const gl
 
 }  // namespace
 
-bool NodeChainOverlay::shown() const { return overlay_ != nullptr && overlay_->activeSelf(); }
+bool NodeChainOverlay::shown() const {
+    return overlay_ != nullptr && overlay_->activeSelf();
+}
 
-void NodeChainOverlay::describe(sw::Fields& f) const { f.add("shown", shown()); }
+void NodeChainOverlay::describe(sw::Fields& f) const {
+    f.add("shown", shown());
+}
 
 void NodeChainOverlay::update() {
-    if (engine().input().keyPressed(toggleKey)) setShown(!shown());
+    if (engine().input().keyPressed(toggleKey))
+        setShown(!shown());
 }
 
 void NodeChainOverlay::setShown(bool shown) {
-    if (shown && overlay_ == nullptr) build();
-    if (overlay_ != nullptr) overlay_->setActive(shown);
+    if (shown && overlay_ == nullptr)
+        build();
+    if (overlay_ != nullptr)
+        overlay_->setActive(shown);
 }
 
 void NodeChainOverlay::build() {
     sw::Engine& e = engine();
     overlay_ = scene().create("Node Chain Overlay");
     overlay_->setLayer(kIgnoreRaycastLayer);
-    const glm::vec4 pathColor = object().get<AIPath>() ? object().get<AIPath>()->pathColor : glm::vec4(1, 0.5f, 0, 1);
+    const glm::vec4 pathColor =
+        object().get<AIPath>() ? object().get<AIPath>()->pathColor : glm::vec4(1, 0.5f, 0, 1);
 
     // One mesh per colour keeps it to three draws however long the track is.
     auto spheres = std::make_shared<sw::render::Mesh>("overlay nodes");
@@ -55,13 +63,16 @@ void NodeChainOverlay::build() {
     const auto unitBox = sw::render::MeshFactory::box({1.0f, 1.0f, 1.0f});
     for (sw::SceneObject* child : object().children()) {
         const AINode* node = child->get<AINode>();
-        if (node == nullptr) continue;
+        if (node == nullptr)
+            continue;
         const glm::vec3 p = child->transform().position();
         (node->nodeSetting.brakeing ? braking : spheres)->append(*sphere, glm::translate(glm::mat4(1.0f), p));
-        if (node->nextNode == nullptr) continue;
+        if (node->nextNode == nullptr)
+            continue;
         const glm::vec3 q = node->nextNode->transform().position();
         const float length = glm::distance(p, q);
-        if (length < 1e-3f) continue;
+        if (length < 1e-3f)
+            continue;
         glm::mat4 m = glm::translate(glm::mat4(1.0f), (p + q) * 0.5f);
         m *= glm::mat4_cast(sw::math::lookRotation(q - p));
         m = glm::scale(m, {kLineThickness, kLineThickness, length});

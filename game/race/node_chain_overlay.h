@@ -9,7 +9,7 @@ namespace game {
 // at braking points, else the node's colour) and a line along the chain in the path's colour.
 // A key switches it on and off.
 class NodeChainOverlay : public sw::Behaviour {
-public:
+  public:
     sw::Key toggleKey = sw::Key::F3;
 
     [[nodiscard]] const char* typeName() const override { return "NodeChainOverlay"; }
@@ -17,7 +17,7 @@ public:
     [[nodiscard]] bool shown() const;
     void setShown(bool shown);
 
-private:
+  private:
     void update() override;
     void build();
 

@@ -2,11 +2,11 @@
 
 #include <bit>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/race/ai_control.h"
 #include "game/race/ai_vehicle.h"

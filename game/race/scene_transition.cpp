@@ -4,11 +4,11 @@
 #include <utility>
 
 #include "engine/core/behaviour.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/scalar.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/animator.h"
 #include "engine/ui/image.h"
 

@@ -39,9 +39,10 @@ std::string rows(const std::filesystem::path& db) {
 
 TEST(Automation, PrefsAndDumpsRoundTripThroughARestart) {
     test::TempDir dir;
-    auto first = runGame(headless(dir), "prefs set GameScore int 123\nprefs set Sensitivity float 0.5\n"
-                                        "prefs set ControlMode string Buttons\nprefs set Gone int 1\n"
-                                        "prefs delete Gone\nframes 1\nquit\n");
+    auto first = runGame(headless(dir),
+                         "prefs set GameScore int 123\nprefs set Sensitivity float 0.5\n"
+                         "prefs set ControlMode string Buttons\nprefs set Gone int 1\n"
+                         "prefs delete Gone\nframes 1\nquit\n");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     auto second = runGame(headless(dir), "dump store\n");
     ASSERT_EQ(second.exitCode, 0) << second.err;
@@ -72,13 +73,15 @@ TEST(Automation, AValueWrittenBeforeASigkillIsOnDisk) {
     close(outPipe[1]);
     std::string seen;
     char c;
-    while (seen.find('\n') == std::string::npos && read(outPipe[0], &c, 1) == 1) seen += c;
+    while (seen.find('\n') == std::string::npos && read(outPipe[0], &c, 1) == 1)
+        seen += c;
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     close(outPipe[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_NE(rows(dir / "prefs.db").find("GameScore|int|123\n"), std::string::npos) << rows(dir / "prefs.db");
+    EXPECT_NE(rows(dir / "prefs.db").find("GameScore|int|123\n"), std::string::npos)
+        << rows(dir / "prefs.db");
 }
 
 TEST(Automation, AGarbageDatabaseIsMovedAsideAndTheGameStartsEmpty) {
@@ -89,7 +92,8 @@ TEST(Automation, AGarbageDatabaseIsMovedAsideAndTheGameStartsEmpty) {
     EXPECT_EQ(run.lines(), std::vector<std::string>{R"({"store":{}})"});
     int aside = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-        if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) ++aside;
+        if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0)
+            ++aside;
     }
     EXPECT_EQ(aside, 1);
     EXPECT_NE(run.err.find("error"), std::string::npos);
@@ -103,7 +107,9 @@ struct BadScript {
 
 class AutomationBadInput : public ::testing::TestWithParam<BadScript> {};
 
-void PrintTo(const BadScript& c, std::ostream* os) { *os << '"' << c.script << '"'; }
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << '"' << c.script << '"';
+}
 
 TEST_P(AutomationBadInput, GetsAClearMessageAndItsExitStatus) {
     const BadScript c = GetParam();
@@ -120,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"frames 1\n\n# comment\nfly away\n", 2, "script line 4"},
         BadScript{"frames -3\n", 2, "script line 1"}, BadScript{"prefs set K int 1.5\n", 2, "32-bit integer"},
         BadScript{"prefs set K colour red\n", 2, "kind must be"}, BadScript{"wait soon\n", 2, "seconds"},
-        BadScript{"until GameUI 1 1\n", 2, "CLASS.FIELD"}, BadScript{"key down hyperspace\n", 2, "unknown key"},
+        BadScript{"until GameUI 1 1\n", 2, "CLASS.FIELD"},
+        BadScript{"key down hyperspace\n", 2, "unknown key"},
         BadScript{"dump store \"unterminated\n", 2, "unterminated quote"},
         // Targets that are not there.
         BadScript{"dump object Nobody\n", 3, "no object named"},
@@ -147,7 +154,8 @@ TEST(Automation, CommandLineProblemsGetOneMessageAndANonZeroExit) {
     EXPECT_NE(unknown.err.find("warp-speed"), std::string::npos) << unknown.err;
 
     std::ofstream(dir / "file") << "x";
-    auto badStore = runGame({"--headless", "--store", (dir / "file" / "sub" / "prefs.db").string()}, "quit\n");
+    auto badStore =
+        runGame({"--headless", "--store", (dir / "file" / "sub" / "prefs.db").string()}, "quit\n");
     EXPECT_NE(badStore.exitCode, 0);
     EXPECT_NE(badStore.err.find("error"), std::string::npos) << badStore.err;
 
@@ -159,8 +167,10 @@ TEST(Automation, CommandLineProblemsGetOneMessageAndANonZeroExit) {
 TEST(Automation, TheSameScriptGivesTheSameOutput) {
     const std::string script = "wait 0.5\ndump fields GameUI\ndump object \"Race Controller\"\ndump scene\n";
     test::TempDir a, b;
-    auto first = runGame({"--headless", "--store", (a / "p.db").string(), "--scene", "1", "--seed", "7"}, script);
-    auto second = runGame({"--headless", "--store", (b / "p.db").string(), "--scene", "1", "--seed", "7"}, script);
+    auto first =
+        runGame({"--headless", "--store", (a / "p.db").string(), "--scene", "1", "--seed", "7"}, script);
+    auto second =
+        runGame({"--headless", "--store", (b / "p.db").string(), "--scene", "1", "--seed", "7"}, script);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.lines().size(), 3u);

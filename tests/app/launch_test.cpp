@@ -95,7 +95,8 @@ TEST(Launch, BadOptionsAreRefusedWithAMessage) {
 TEST(Launch, HeadlessScreenshotWithoutAScriptIsTheFirstFrame) {
     const test::TempDir dir;
     const std::filesystem::path png = dir / "first.png";
-    const test::GameRun run = test::runGame({"--headless", "--store", (dir / "prefs.db").string(), "--screenshot", png.string()});
+    const test::GameRun run =
+        test::runGame({"--headless", "--store", (dir / "prefs.db").string(), "--screenshot", png.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(png));
 }

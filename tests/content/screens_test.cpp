@@ -123,7 +123,8 @@ TEST(Screens, ResultsPanelAfterALapOnAutopilot) {
         "prefs set para1alindi int 1\nprefs set para2alindi int 1\nprefs set para3alindi int 1\n"
         "prefs set para4alindi int 1\nprefs set para5alindi int 1\nprefs set para6alindi int 1\n"
         "prefs set para7alindi int 1\nprefs set para8alindi int 1\nprefs set para9alindi int 1\n"
-        "prefs set para10alindi int 1\nwait 4\nautopilot on\nuntil GameUI.gameFinished true 240\ndump race\nframes 60\n"
+        "prefs set para10alindi int 1\nwait 4\nautopilot on\nuntil GameUI.gameFinished true 240\ndump "
+        "race\nframes 60\n"
         "dump ui",
         {"--scene", "1"});
     const sw::render::Image& img = shot.image;
@@ -263,7 +264,8 @@ TEST(Screens, LevelPanelShowsTheFirstLevelsCard) {
     EXPECT_EQ(shot.text("Level 1 Number"), "1");
     EXPECT_EQ(shot.text("Level 1 Best"), "NO TIME YET") << "a fresh store has no times";
     EXPECT_EQ(shot.text("Start Label"), "START");
-    EXPECT_GT(brightness(mean(img, 95, 266, 250, 282)), 0.9f) << "the first card, top left, white: it is the chosen one";
+    EXPECT_GT(brightness(mean(img, 95, 266, 250, 282)), 0.9f)
+        << "the first card, top left, white: it is the chosen one";
     EXPECT_TRUE(gold(mean(img, 460, 592, 560, 668))) << "the gold START button";
 }
 

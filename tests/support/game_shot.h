@@ -65,7 +65,9 @@ struct Shot {
 };
 
 /// Whether the picture tests run on an OpenGL ES 3.0 context ($SIDEWAYS_GLES set), as phones draw.
-inline bool esContext() { return std::getenv("SIDEWAYS_GLES") != nullptr; }
+inline bool esContext() {
+    return std::getenv("SIDEWAYS_GLES") != nullptr;
+}
 
 /// Runs the script on a fresh store, then takes a screenshot named NAME. Without "--window" in the
 /// arguments the game runs headless and draws offscreen, so no display is needed; with it the

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/headless_backend.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 
 namespace test {
@@ -16,7 +16,7 @@ namespace test {
 // the lambdas given; advance() runs frames of a fixed frame time, as a test of a physics engine
 // advances its world by an explicit time.
 class TestWorld {
-public:
+  public:
     using Builder = std::function<void(sw::Scene&)>;
 
     explicit TestWorld(float frameTime = 1.0f / 60.0f) : backend_(frameTime) {
@@ -47,7 +47,8 @@ public:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->tick();
+        for (int i = 0; i < n; ++i)
+            engine_->tick();
     }
     /// Runs frames until `seconds` of unscaled frame time have passed.
     void advance(float seconds) {
@@ -61,7 +62,7 @@ public:
     sw::Time& time() { return engine_->time(); }
     float frameTime() const { return backend_.frameTime(); }
 
-private:
+  private:
     sw::Store store_;
     sw::HeadlessBackend backend_;
     std::unique_ptr<sw::Engine> engine_;

@@ -78,10 +78,9 @@ TEST(RaceHud, EveryHandlerOfTheRaceHasAControl) {
         if (!control->handler().empty())
             bound.insert(control->handler());
     }
-    const std::multiset<std::string> expected{"PauseGame",    "CameraSwitch", "DisableAudio",
-                                              "DisableMusic", "ResumeGame",   "RestartGame",
-                                              "RestartGame",  "MainMenu",     "MainMenu",
-                                              "slowmotion",   "Nitro",        "cokparaal",
+    const std::multiset<std::string> expected{"PauseGame",  "CameraSwitch", "DisableAudio", "DisableMusic",
+                                              "ResumeGame", "RestartGame",  "RestartGame",  "MainMenu",
+                                              "MainMenu",   "slowmotion",   "Nitro",        "cokparaal",
                                               "pasgec"};
     EXPECT_EQ(bound, expected) << "restart and menu sit on both the pause and the results panel";
 }
@@ -93,7 +92,8 @@ TEST(RaceHud, ControlsFitTheScreenWithoutOverlapFrom4To3To21To9) {
         {{1920, 1080}, "16:9"}, {{2520, 1080}, "21:9"}, {{1440, 1080}, "4:3"}, {{1280, 720}, "16:9 small"}};
     for (const auto& [size, shape] : screens) {
         for (const auto& [paused, powerUps] : {std::pair{false, false}, {true, false}, {false, true}}) {
-            SCOPED_TRACE(std::string(shape) + (paused ? ", paused" : ", driving") + (powerUps ? ", power-ups" : ""));
+            SCOPED_TRACE(std::string(shape) + (paused ? ", paused" : ", driving") +
+                         (powerUps ? ", power-ups" : ""));
             RaceScene race(size, powerUps);
             if (paused) {
                 race.ui().PauseGame();

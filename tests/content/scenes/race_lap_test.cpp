@@ -11,9 +11,9 @@
 #include "game/race/ai_vehicle.h"
 #include "game/race/game_ui.h"
 #include "game/race/node_chain_overlay.h"
-#include "vehicle/vehicle_presets.h"
 #include "support/test_world.h"
 #include "vehicle/vehicle_controller.h"
+#include "vehicle/vehicle_presets.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST(RaceLap, TheAutopilotPassesEveryNodeInOrderAndFinishes) {
 
     game::GameUI::manage->gameStarted = true;  // the countdown is the race controller's business
     ASSERT_TRUE(car->enableAutopilot(game::autopilotPath(game::AIControl::manage->firstAINode)));
-    if (std::getenv("LAP_NO_DRIFT")) car->autopilot()->settings.drift = false;
+    if (std::getenv("LAP_NO_DRIFT"))
+        car->autopilot()->settings.drift = false;
 
     std::vector<std::string> visited{driver->currentNode->name()};
     float clock = 0.0f;
@@ -45,19 +46,22 @@ TEST(RaceLap, TheAutopilotPassesEveryNodeInOrderAndFinishes) {
             clock = before + world.time().deltaTime();
             EXPECT_FLOAT_EQ(driver->playerBestTime, clock);
         }
-        if (finished) ++framesAfterFinish;
+        if (finished)
+            ++framesAfterFinish;
         if (frame % 120 == 0 && std::getenv("LAP_TRACE")) {
             const auto p = car->transform().position();
-            std::printf("t=%.0f node=%s next=%s pos=%.1f,%.1f,%.1f speed=%.1f gear=%d mode=%d wrong=%d\n", frame / 60.0,
-                        driver->currentNode->name().c_str(), driver->nextNode->name().c_str(), p.x, p.y, p.z,
-                        car->speedKmh(), car->currentGear(), static_cast<int>(car->mode),
+            std::printf("t=%.0f node=%s next=%s pos=%.1f,%.1f,%.1f speed=%.1f gear=%d mode=%d wrong=%d\n",
+                        frame / 60.0, driver->currentNode->name().c_str(), driver->nextNode->name().c_str(),
+                        p.x, p.y, p.z, car->speedKmh(), car->currentGear(), static_cast<int>(car->mode),
                         game::GameUI::manage->carWrongWay);
         }
-        if (!finished && driver->currentNode->name() != visited.back()) visited.push_back(driver->currentNode->name());
+        if (!finished && driver->currentNode->name() != visited.back())
+            visited.push_back(driver->currentNode->name());
     }
     ASSERT_TRUE(finished) << "after " << visited.size() << " nodes, last " << visited.back();
     ASSERT_EQ(static_cast<int>(visited.size()), nodeCount) << "every node once, none backwards";
-    for (int i = 0; i < nodeCount; ++i) EXPECT_EQ(visited[static_cast<std::size_t>(i)], std::to_string(i + 1));
+    for (int i = 0; i < nodeCount; ++i)
+        EXPECT_EQ(visited[static_cast<std::size_t>(i)], std::to_string(i + 1));
     EXPECT_FALSE(game::GameUI::manage->carWrongWay);
     EXPECT_EQ(car->mode, sw::VehicleMode::AICar) << "after the finish the car drives itself";
 }

@@ -4,7 +4,8 @@
 
 namespace {
 
-const char* kThreeNodes = R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,15], "brake": true}, {"position": [15,0,15]}])";
+const char* kThreeNodes =
+    R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,15], "brake": true}, {"position": [15,0,15]}])";
 
 std::string track(const std::string& extra, const std::string& nodes = kThreeNodes) {
     return "{" + extra + (extra.empty() ? "" : ", ") + nodes + "}";
@@ -23,7 +24,8 @@ TEST(TrackData, TheGameTrackLoadsAsAClosedChain) {
 TEST(TrackData, ExplicitLinksCloseAnOpenChain) {
     std::string error;
     auto t = content::parseTrack(
-        track(R"("closed": false)", R"("nodes": [{"position": [0,0,0], "previous": 1}, {"position": [0,0,20], "brake": true},
+        track(R"("closed": false)",
+              R"("nodes": [{"position": [0,0,0], "previous": 1}, {"position": [0,0,20], "brake": true},
                                                   {"position": [20,0,20], "next": 3}])"),
         "open.json", error);
     ASSERT_TRUE(t) << error;
@@ -48,31 +50,40 @@ TEST_P(TrackDataRefuses, NamingTheFileAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     TrackData, TrackDataRefuses,
-    ::testing::Values(Refusal{track(R"("closed": false)"), "node 1 has no previous node"},
-                      Refusal{track(R"("closed": false)", R"("nodes": [{"position": [0,0,0], "previous": 1},
+    ::testing::Values(
+        Refusal{track(R"("closed": false)"), "node 1 has no previous node"},
+        Refusal{track(R"("closed": false)", R"("nodes": [{"position": [0,0,0], "previous": 1},
                                        {"position": [0,0,20]}, {"position": [20,0,20]}])"),
-                              "node 3 has no next node"},
-                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,1]}])"), "at least 3"},
-                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,"x",1]}, {"position": [1,0,1]}])"),
-                              "node 2 position"},
-                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,0]}, {"position": [1,0,1]}])"),
-                              "node 1 lies on its next node"},
-                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,1e308,1]}, {"position": [1,0,1]}])"),
-                              "node 2 position is not a finite number"},
-                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,10]}, {"position": [0,0,40]}])"),
-                              "node 2 is 30 m from its next node; nodes may be at most 25 m apart"},
-                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,5,0]}, {"position": [9,0,9]}])"),
-                              "node 1 lies straight above or below its next node"},
-                      Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [3e38,0,0]}, {"position": [-3e38,0,0]}])"),
-                              "m from its next node"},
-                      Refusal{track(R"("stars": [50, 55, 60])"), "star times"},
-                      Refusal{track(R"("finish": {"node": 9})"), "finish node 9"},
-                      Refusal{track(R"("roadWidth": 1)"), "roadWidth"}, Refusal{"[1, 2", "parse"},
-                      Refusal{track(R"("barriers": "no")"), "barriers must be true or false"},
-                      Refusal{track(R"("pads": {"center": [0,0,0]})"), "pads must be a list"},
-                      Refusal{track(R"("pads": [{"center": [0,0,0], "size": [50]}])"), "pad size must be [x, z]"},
-                      Refusal{track(R"("pads": [{"center": [0,0,0], "size": [5, 50]}])"), "pad size must be 10"},
-                      Refusal{track(R"("pads": [{"size": [50, 50]}])"), "pad center"}));
+                "node 3 has no next node"},
+        Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,1]}])"), "at least 3"},
+        Refusal{
+            track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,"x",1]}, {"position": [1,0,1]}])"),
+            "node 2 position"},
+        Refusal{
+            track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,0]}, {"position": [1,0,1]}])"),
+            "node 1 lies on its next node"},
+        Refusal{
+            track("",
+                  R"("nodes": [{"position": [0,0,0]}, {"position": [0,1e308,1]}, {"position": [1,0,1]}])"),
+            "node 2 position is not a finite number"},
+        Refusal{
+            track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,10]}, {"position": [0,0,40]}])"),
+            "node 2 is 30 m from its next node; nodes may be at most 25 m apart"},
+        Refusal{
+            track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,5,0]}, {"position": [9,0,9]}])"),
+            "node 1 lies straight above or below its next node"},
+        Refusal{
+            track("",
+                  R"("nodes": [{"position": [0,0,0]}, {"position": [3e38,0,0]}, {"position": [-3e38,0,0]}])"),
+            "m from its next node"},
+        Refusal{track(R"("stars": [50, 55, 60])"), "star times"},
+        Refusal{track(R"("finish": {"node": 9})"), "finish node 9"},
+        Refusal{track(R"("roadWidth": 1)"), "roadWidth"}, Refusal{"[1, 2", "parse"},
+        Refusal{track(R"("barriers": "no")"), "barriers must be true or false"},
+        Refusal{track(R"("pads": {"center": [0,0,0]})"), "pads must be a list"},
+        Refusal{track(R"("pads": [{"center": [0,0,0], "size": [50]}])"), "pad size must be [x, z]"},
+        Refusal{track(R"("pads": [{"center": [0,0,0], "size": [5, 50]}])"), "pad size must be 10"},
+        Refusal{track(R"("pads": [{"size": [50, 50]}])"), "pad center"}));
 
 TEST(TrackData, AnOpenMapKeepsItsPadsAndGoesWithoutBarriers) {
     std::string error;
@@ -100,7 +111,8 @@ TEST(TrackData, EveryTrackOfTheGameCanBeDriven) {
     int tracks = 0;
     for (const auto& entry : std::filesystem::directory_iterator(content::trackFolder())) {
         const std::string name = entry.path().filename().string();
-        if (!name.ends_with(".track.json")) continue;
+        if (!name.ends_with(".track.json"))
+            continue;
         std::string error;
         EXPECT_TRUE(content::loadTrack(entry.path(), error)) << error;
         ++tracks;

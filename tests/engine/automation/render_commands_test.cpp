@@ -2,10 +2,10 @@
 
 #include <sstream>
 
+#include "engine/automation/render_commands.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
 #include "engine/render/frame_source.h"
-#include "engine/automation/render_commands.h"
 #include "support/test_world.h"
 
 namespace {

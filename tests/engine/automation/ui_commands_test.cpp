@@ -7,6 +7,7 @@
 
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
+#include "engine/automation/ui_commands.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/automation/ui_commands.h"
 #include "engine/ui/ui_fixture.h"
 
 namespace {

@@ -10,22 +10,25 @@ namespace {
 
 // Writes every call-out it receives into a shared journal, as "name.callout".
 class Recorder : public sw::Behaviour {
-public:
-    Recorder(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+  public:
+    Recorder(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
     const char* typeName() const override { return "Recorder"; }
 
     std::function<void(Recorder&)> onStart;
     std::function<void(Recorder&)> onUpdate;
 
-private:
+  private:
     void awake() override { journal_.push_back(name_ + ".awake"); }
     void start() override {
         journal_.push_back(name_ + ".start");
-        if (onStart) onStart(*this);
+        if (onStart)
+            onStart(*this);
     }
     void update() override {
         journal_.push_back(name_ + ".update");
-        if (onUpdate) onUpdate(*this);
+        if (onUpdate)
+            onUpdate(*this);
     }
     void lateUpdate() override { journal_.push_back(name_ + ".late"); }
     void fixedUpdate() override { journal_.push_back(name_ + ".fixed"); }
@@ -56,8 +59,8 @@ TEST(Lifecycle, AllWakesOfASceneRunBeforeAnyStartAndStartsBeforeTheFirstFrame) {
 
     world.frames(1);
     // One 0.02 s frame owes exactly one physics step, which comes after the starts.
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "b.awake", "a.start", "b.start", "a.fixed", "b.fixed",
-                                                 "a.update", "b.update", "a.late", "b.late"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "b.awake", "a.start", "b.start", "a.fixed",
+                                                 "b.fixed", "a.update", "b.update", "a.late", "b.late"}));
 }
 
 TEST(Lifecycle, AnObjectCreatedDuringAStartWakesAtOnceAndStartsBeforeItsFirstFrame) {
@@ -72,8 +75,8 @@ TEST(Lifecycle, AnObjectCreatedDuringAStartWakesAtOnceAndStartsBeforeItsFirstFra
         };
     });
     world.frames(1);
-    const std::vector<std::string> expected{"spawner.awake", "spawner.start", "car.awake", "spawner.start-returned",
-                                            "car.start"};
+    const std::vector<std::string> expected{"spawner.awake", "spawner.start", "car.awake",
+                                            "spawner.start-returned", "car.start"};
     ASSERT_GE(journal.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(journal.begin(), journal.begin() + 5), expected);
     EXPECT_EQ(only(journal, ".update"), (std::vector<std::string>{"spawner.update", "car.update"}));
@@ -86,7 +89,8 @@ TEST(Lifecycle, WhatAnUpdateCreatesGetsItsFirstCallOutsInTheNextFrame) {
     world.load([&](sw::Scene& s) {
         auto* r = s.create("a")->add<Recorder>(journal, "a");
         r->onUpdate = [&](Recorder& self) {
-            if (spawned) return;
+            if (spawned)
+                return;
             spawned = true;
             self.scene().create("b")->add<Recorder>(journal, "b");
         };
@@ -111,7 +115,8 @@ TEST(Lifecycle, RemovalWaitsForTheEndOfTheFrameAndTakesTheChildren) {
         parent->add<Recorder>(journal, "parent");
         s.create("child", parent)->add<Recorder>(journal, "child");
         killer->onUpdate = [&](Recorder& self) {
-            if (!self.scene().find("parent")) return;
+            if (!self.scene().find("parent"))
+                return;
             self.scene().destroy(parent);
             objectsRightAfterRequest = self.scene().objectCount();
         };
@@ -210,7 +215,7 @@ TEST(Lifecycle, CallOutsFollowTheActiveStateOfEveryAncestor) {
 // their order, and one created later joins in its place.
 TEST(Lifecycle, PassesKeepTheirOrderWhenBehavioursWithoutThatCallOutDropOut) {
     class Quiet : public sw::Behaviour {
-    public:
+      public:
         const char* typeName() const override { return "Quiet"; }
     };
     std::vector<std::string> journal;

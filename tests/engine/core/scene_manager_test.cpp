@@ -11,7 +11,7 @@
 namespace {
 
 class Marker : public sw::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Marker"; }
     static inline int alive = 0;
     Marker() { ++alive; }
@@ -73,15 +73,14 @@ TEST(SceneManager, ClosedGateHoldsABackgroundLoadAtNinetyPercent) {
 TEST(SceneManager, PreparationRunsOnALoadingThreadAndReportsProgress) {
     test::TestWorld world;
     std::thread::id preparedOn;
-    sw::SceneDefinition slow{"track",
-                             [&](sw::LoadProgress& p) -> std::any {
-                                 preparedOn = std::this_thread::get_id();
-                                 p.report(0.5f);
-                                 return std::string("mesh data");
-                             },
-                             [](sw::Scene& s, std::any& prepared) {
-                                 s.create(std::any_cast<std::string>(prepared));
-                             }};
+    sw::SceneDefinition slow{
+        "track",
+        [&](sw::LoadProgress& p) -> std::any {
+            preparedOn = std::this_thread::get_id();
+            p.report(0.5f);
+            return std::string("mesh data");
+        },
+        [](sw::Scene& s, std::any& prepared) { s.create(std::any_cast<std::string>(prepared)); }};
     world.engine().scenes().setBuildList({{"menu", nullptr, [](sw::Scene&, std::any&) {}}, slow});
     world.engine().scenes().loadImmediately(0);
     auto load = world.engine().scenes().loadAsync(1);

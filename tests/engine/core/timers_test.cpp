@@ -8,7 +8,7 @@
 namespace {
 
 class Host : public sw::Behaviour {
-public:
+  public:
     const char* typeName() const override { return "Host"; }
 };
 
@@ -55,7 +55,8 @@ TEST_P(TimersUnderTimeScale, DelayedInvocationAndRoutineWaitForScaledTime) {
     int routineAtFrame = -1;
     for (frame = 1; frame <= 200; ++frame) {
         f.world.frames(1);
-        if (routineAtFrame < 0 && marks.size() >= 2) routineAtFrame = frame;
+        if (routineAtFrame < 0 && marks.size() >= 2)
+            routineAtFrame = frame;
     }
     EXPECT_EQ(invokedAtFrame, c.framesUntilDue);
     EXPECT_EQ(routineAtFrame, c.framesUntilDue);
@@ -68,7 +69,9 @@ TEST_P(TimersUnderTimeScale, DelayedInvocationAndRoutineWaitForScaledTime) {
 // never while the time scale is 0.
 INSTANTIATE_TEST_SUITE_P(Timers, TimersUnderTimeScale,
                          ::testing::Values(ScaleCase{1.0f, 25}, ScaleCase{0.55f, 46}, ScaleCase{0.0f, -1}),
-                         [](const auto& p) { return "scale" + std::to_string(static_cast<int>(p.param.timeScale * 100)); });
+                         [](const auto& p) {
+                             return "scale" + std::to_string(static_cast<int>(p.param.timeScale * 100));
+                         });
 
 TEST(Timers, RepeatingInvocationRunsAtItsRateUntilCancelled) {
     Fixture f;
@@ -97,11 +100,11 @@ TEST(Timers, RoutinesAndInvocationsEndWithTheirBehaviour) {
 TEST(Timers, TimeScaleZeroStopsPhysicsStepsAndResumesThem) {
     int steps = 0;
     class Stepper : public sw::Behaviour {
-    public:
+      public:
         explicit Stepper(int& n) : n_(n) {}
         const char* typeName() const override { return "Stepper"; }
 
-    private:
+      private:
         void fixedUpdate() override { ++n_; }
         int& n_;
     };

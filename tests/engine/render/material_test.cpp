@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/automation/render_commands.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/automation/render_commands.h"
 #include "engine/render/shader_catalog.h"
 #include "support/test_world.h"
 

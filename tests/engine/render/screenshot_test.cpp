@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "demo_scene.h"
-#include "support/game_shot.h"
 #include "engine/platform/offscreen_capture.h"
 #include "engine/render/blur_effect.h"
 #include "engine/render/depth_of_field.h"
@@ -16,6 +15,7 @@
 #include "engine/render/image.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/motion_blur.h"
+#include "support/game_shot.h"
 #include "support/test_world.h"
 
 namespace {

@@ -10,7 +10,8 @@ namespace {
 
 glm::vec4 drawnColorOf(uitest::UiFixture& f, const std::string& name) {
     for (const auto& item : f.world.engine().ui().drawList(*f.scene)) {
-        if (item.source != nullptr && item.source->name() == name) return item.color;
+        if (item.source != nullptr && item.source->name() == name)
+            return item.color;
     }
     ADD_FAILURE() << name << " is not drawn";
     return {};

@@ -4,10 +4,10 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "support/test_world.h"

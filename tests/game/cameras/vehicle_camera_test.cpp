@@ -67,7 +67,8 @@ struct CameraFixture {
 
 TEST(ChaseCamera, ViewsCycleThroughTheVehiclesSwitchViewPoints) {
     CameraFixture none(0);
-    EXPECT_EQ(none.cycle(2), (std::vector<int>{-1, 0, -1})) << "with no points, 0 is already the trackside view";
+    EXPECT_EQ(none.cycle(2), (std::vector<int>{-1, 0, -1}))
+        << "with no points, 0 is already the trackside view";
     CameraFixture four(4);
     EXPECT_EQ(four.cycle(6), (std::vector<int>{-1, 0, 1, 2, 3, 4, -1}));
 }

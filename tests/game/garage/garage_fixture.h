@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/engine.h"
 #include "support/test_world.h"
 
 namespace garagetest {

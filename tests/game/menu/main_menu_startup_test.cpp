@@ -108,8 +108,9 @@ TEST(MenuStartUp, StoredSettingsComeBackIntoTheControls) {
 }
 
 TEST(MenuStartUp, AStoredQualityOutsideTheLevelsTakesTheNearestOne) {
-    const std::pair<std::int32_t, int> cases[] = {
-        {std::numeric_limits<std::int32_t>::min(), 0}, {-3, 0}, {std::numeric_limits<std::int32_t>::max(), 3}};
+    const std::pair<std::int32_t, int> cases[] = {{std::numeric_limits<std::int32_t>::min(), 0},
+                                                  {-3, 0},
+                                                  {std::numeric_limits<std::int32_t>::max(), 3}};
     for (const auto& c : cases) {
         const std::int32_t stored = c.first;
         MenuWorld w([stored](sw::Store& s) { s.writeInt(keys::QualitySettings, stored); });

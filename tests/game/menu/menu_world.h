@@ -4,9 +4,9 @@
 #include <string>
 
 #include "content/scenes/menu_scene.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "game/garage/renk_secme.h"
 #include "game/garage/teker_secme.h"

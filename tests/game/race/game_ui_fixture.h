@@ -9,9 +9,9 @@
 #include <glm/vec2.hpp>
 
 #include "content/hud/race_hud.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui_element.h"
 #include "engine/ui/ui_system.h"

@@ -80,7 +80,8 @@ TEST(ColorPrefs, UnusableValuesReadAsNoColour) {
         {"Base64 with a line break", "AAAAgD8AAAAAAAAA\nAM3MTD4=", ""},
         // They would draw black: the caller's default is used instead.
         {"a NaN component", recordText(0, {1.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f}), ""},
-        {"an infinite component", recordText(0, {1.0f, 0.0f, 0.0f, std::numeric_limits<float>::infinity()}), ""},
+        {"an infinite component", recordText(0, {1.0f, 0.0f, 0.0f, std::numeric_limits<float>::infinity()}),
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
