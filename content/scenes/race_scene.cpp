@@ -59,19 +59,27 @@ void buildCamera(sw::Scene& scene) {
     camera->add<game::CameraShake>();  // after the chase view, which places the camera it nudges
 }
 
-void buildRace(sw::Scene& scene, PreparedRace& prepared, bool timed) {
+// The camera, the themed sky and ground, and the track itself. A track that cannot be driven never
+// reaches play: the error is logged and the menu comes back, and nothing is returned.
+std::optional<BuiltTrack> buildPlace(sw::Scene& scene, PreparedRace& prepared) {
     buildCamera(scene);
     // The track's field reaches the fog all round.
     auto* env = scene.create("Environment")->add<sw::render::Environment>();
     env->groundToHorizon = true;
     if (!prepared.track) {
-        // A track that cannot be driven never reaches play: back to the menu.
         sw::log::error(prepared.error);
         scene.engine().scenes().load(0);
-        return;
+        return std::nullopt;
     }
     dressEnvironment(*env, trackTheme(prepared.track->theme));
-    const BuiltTrack track = buildTrack(scene, *prepared.track);
+    return buildTrack(scene, *prepared.track);
+}
+
+void buildRace(sw::Scene& scene, PreparedRace& prepared, bool timed) {
+    const std::optional<BuiltTrack> built = buildPlace(scene, prepared);
+    if (!built)
+        return;
+    const BuiltTrack& track = *built;
     scene.create("Race Controller")->add<game::GameUI>();
     buildRaceHud(scene, prepared.track->stars);
     auto* setup = scene.create("Race Setup")->add<game::AIControl>();
@@ -89,16 +97,8 @@ void buildRace(sw::Scene& scene, PreparedRace& prepared, bool timed) {
 }
 
 void buildBestLap(sw::Scene& scene, PreparedRace& prepared, int level) {
-    buildCamera(scene);
-    auto* env = scene.create("Environment")->add<sw::render::Environment>();
-    env->groundToHorizon = true;
-    if (!prepared.track) {
-        sw::log::error(prepared.error);
-        scene.engine().scenes().load(0);
+    if (!buildPlace(scene, prepared))
         return;
-    }
-    dressEnvironment(*env, trackTheme(prepared.track->theme));
-    buildTrack(scene, *prepared.track);
     auto* ghost = scene.create("Best Lap")->add<game::GhostCar>();
     ghost->watch = true;
     ghost->level = level;
