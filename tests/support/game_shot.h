@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +18,14 @@
 
 namespace test {
 
-/// Where pictures from the tests go: $SIDEWAYS_SHOTS, else the test's temporary folder.
+/// Where pictures from the tests go: $SIDEWAYS_SHOTS, else a folder of this build's own in the
+/// temporary folder. Two checkouts' suites running at once would otherwise overwrite each other's
+/// pictures between the game writing one and the test reading it back.
 inline std::filesystem::path shotFolder() {
     const char* dir = std::getenv("SIDEWAYS_SHOTS");
-    std::filesystem::path folder = dir ? dir : std::filesystem::path(::testing::TempDir()) / "sideways-shots";
+    const std::string own =
+        "sideways-shots-" + std::to_string(std::hash<std::string>{}(SIDEWAYS_BINARY) % 1000000);
+    std::filesystem::path folder = dir ? dir : std::filesystem::path(::testing::TempDir()) / own;
     std::filesystem::create_directories(folder);
     return folder;
 }
