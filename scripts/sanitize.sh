@@ -20,7 +20,12 @@ cmake --build "$build" -j"$(nproc)"
 
 # Leaks inside the GL driver, X and D-Bus are theirs, not the game's (scripts/lsan.supp).
 export ASAN_OPTIONS=detect_leaks=1:exitcode=86
-export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+# The suppressions are read from a copy outside the tree: the install test hides the source and build
+# folders from the game it runs, and a sanitizer that cannot read its file stops the program.
+supp=$(mktemp --suffix=.supp)
+trap 'rm -f "$supp"' EXIT
+cp scripts/lsan.supp "$supp"
+export LSAN_OPTIONS=suppressions=$supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
