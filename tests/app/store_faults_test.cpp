@@ -39,12 +39,7 @@ class LiveGame {
                 close(fd);
             std::vector<std::string> all{SIDEWAYS_BINARY};
             all.insert(all.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& a : all)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
+            test::execGame(all);
         }
         close(in[0]);
         close(out[1]);

@@ -1,5 +1,7 @@
 #include "support/live_game.h"
 
+#include "support/run_game.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,12 +31,7 @@ LiveGame::LiveGame(const std::vector<std::string>& args, const std::filesystem::
         dup2(err, 2);
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], err})
             close(fd);
-        std::vector<char*> argv;
-        for (auto& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execGame(all);
     }
     close(inPipe[0]);
     close(outPipe[1]);

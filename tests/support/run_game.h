@@ -17,6 +17,10 @@ struct GameRun {
 /// added when a script is given), waits for it and collects what it printed.
 GameRun runGame(const std::vector<std::string>& args, const std::string& script = "");
 
+/// In a forked child whose standard streams are already in place: becomes the game binary with
+/// these arguments (`all[0]` is the binary). Exits 127 when it cannot be started.
+[[noreturn]] void execGame(std::vector<std::string> all);
+
 /// A fresh folder under the system's temp folder, removed when the object goes.
 class TempDir {
   public:
