@@ -19,7 +19,10 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 cmake --build "$build" -j"$(nproc)"
 
 # Leaks inside the GL driver, X and D-Bus are theirs, not the game's (scripts/lsan.supp).
-export ASAN_OPTIONS=detect_leaks=1:exitcode=86
+# The leak checker's own bookkeeping of dynamic thread-local storage goes wrong once Mesa's driver has
+# been loaded and its threads have ended: at exit it reads a bogus range and its tracer crashes, which
+# failed a picture test now and then. Without that bookkeeping the heap is still checked for leaks.
+export ASAN_OPTIONS=detect_leaks=1:exitcode=86:intercept_tls_get_addr=0
 # The suppressions are read from a copy outside the tree: the install test hides the source and build
 # folders from the game it runs, and a sanitizer that cannot read its file stops the program.
 supp=$(mktemp --suffix=.supp)
