@@ -183,9 +183,11 @@ void main() {
 }
 )";
 
-// Car paint: a two-tone base by the viewing angle, metallic flakes, five painted decals and a
-// clear coat that reflects the sky. FLAKES, DECALS and REF switch the layers on; DECALS_Under puts
-// the decals beneath the flakes, REF_Under puts the reflection beneath the topmost layer.
+// Car paint: a two-tone base by the viewing angle (a pearl's hue shift, a metal's flop) or by
+// height above the body's lowest point (_TwoToneHeight, metres; 0 for none), metallic flakes, five
+// painted decals and a clear coat that reflects the sky. FLAKES, DECALS and REF switch the layers
+// on; DECALS_Under puts the decals beneath the flakes, REF_Under puts the reflection beneath the
+// topmost layer.
 const char* kCarPaintFragment = R"(
 uniform vec4 _Color;
 uniform vec4 _SecondaryPaint;
@@ -213,6 +215,7 @@ uniform float _ClearCoatSmoothness;
 uniform float _ClearCoatNormalScale;
 uniform float _FlakesColorOverride;
 uniform float _ReflectionColorOverride;
+uniform float _TwoToneHeight;
 uniform vec3 uBoundsMin;
 uniform vec3 uBoundsMax;
 layout(location = 0) out vec4 fragColor;
@@ -328,7 +331,9 @@ void main() {
     shadow = shadowAt(vLightPos);
     float nv = max(dot(N, V), 0.0);
     float twoTone = clamp(_FresnelScale * pow(1.0 - nv, max(_FresnelPaintExponent, 0.01)), 0.0, 1.0);
-    paint = mix(_Color.rgb, _SecondaryPaint.rgb, twoTone) * vColor.rgb;
+    // A soft edge of about a centimetre: a pixel's width on a phone at the showroom's distance.
+    float upper = step(1e-4, _TwoToneHeight) * smoothstep(-0.006, 0.006, vObjectPos.y - uBoundsMin.y - _TwoToneHeight);
+    paint = mix(_Color.rgb, _SecondaryPaint.rgb, max(twoTone, upper)) * vColor.rgb;
     vec3 color = shade(paint, N, V, _Glossiness, _Metallic, shadow);
     color = upperLayers(color);
     color += _EmissionColor.rgb;
