@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/garage/wheel_styles.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/core/scene.h"
 #include "engine/render/material_library.h"
@@ -17,21 +18,6 @@ namespace {
 
 using sw::render::MeshFactory;
 
-// The six wheel sets: the rim's spoke count and the tyre's width tell them apart; the rim colour
-// is the vehicle's own.
-struct WheelStyle {
-    int spokes;
-    float tyreWidth;  ///< m
-};
-constexpr WheelStyle kWheelStyles[kWheelSets] = {{5, 0.24f}, {3, 0.24f},  {6, 0.26f},
-                                                 {8, 0.25f}, {10, 0.27f}, {4, 0.30f}};
-
-constexpr float kNarrowestTyre = [] {  // m
-    float w = kWheelStyles[0].tyreWidth;
-    for (const WheelStyle& style : kWheelStyles)
-        w = std::min(w, style.tyreWidth);
-    return w;
-}();
 constexpr float kTyreShowing = 0.1f;  ///< m of tyre outside the body's widest point
 
 sw::render::Material& material(sw::Engine& engine, const std::string& name, const char* shader,
@@ -128,7 +114,7 @@ CarLook carLook(int index, const sw::VehicleSettings& s) {
     // The tyres have to stand proud of the body: with the body as wide as the collision box they
     // sat inside its flanks, and the chase camera, looking over the tail, never saw them.
     const float track = std::min(s.front.halfTrack, s.rear.halfTrack);
-    look.shape.width = std::min(s.body.size.x, 2.0f * (track + kNarrowestTyre * 0.5f - kTyreShowing));
+    look.shape.width = std::min(s.body.size.x, 2.0f * (track + narrowestTyre() * 0.5f - kTyreShowing));
     look.shape.wheelRadius = s.front.wheelRadius;
     look.shape.wheelbase = s.front.position - s.rear.position;
     return look;
@@ -154,16 +140,23 @@ CarModel buildCarModel(sw::SceneObject& root, int index, const sw::VehicleSettin
     scene.create("Trim", model.body)
         ->add<sw::render::MeshRenderer>(parts.trim, &material(engine, "Car Trim", "Standard", {1, 1, 1, 1}));
 
-    sw::render::Material& rims = material(engine, vehicleMaterialName(index, "Wheels"), "Rim", {1, 1, 1, 1});
+    // Less mirror than the rim shader's default, so the rim colour and the faces' shapes read in a
+    // dim showroom as well as in the sun.
+    sw::render::Material& rims =
+        engine.materials().obtain(vehicleMaterialName(index, "Wheels"), "Rim", [](sw::render::Material& m) {
+            m.setColor("_Color", {1, 1, 1, 1});
+            m.setFloat("_Metallic", 0.45f);
+            m.setFloat("_Glossiness", 0.65f);
+        });
     sw::render::Material& tyres = material(engine, "Tyre", "Standard", {0.08f, 0.08f, 0.08f, 1.0f});
 
     // One pair of meshes per set and axle, shared by that axle's two wheels.
     for (int set = 0; set < kWheelSets; ++set) {
-        const WheelStyle& style = kWheelStyles[set];
+        const WheelStyle& style = wheelStyle(set);
         for (int axle = 0; axle < 2; ++axle) {
             const float radius = axle == 0 ? settings.front.wheelRadius : settings.rear.wheelRadius;
             const auto tyreMesh = MeshFactory::tyre(radius, style.tyreWidth);
-            const auto rimMesh = MeshFactory::rim(radius, style.tyreWidth + 0.01f, style.spokes);
+            const auto rimMesh = MeshFactory::rim(radius, style.tyreWidth + 0.01f, style.rim);
             for (int side = 0; side < 2; ++side) {
                 const int w = axle * 2 + side;
                 sw::SceneObject* wheel = wheels[static_cast<std::size_t>(w)];

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/runtime/engine.h"
+#include "game/garage/wheel_names.h"
 #include "vehicle/vehicle_presets.h"
 
 namespace content {
@@ -21,7 +22,6 @@ using sw::render::MeshRenderer;
 
 constexpr float kTurntableRadius = 3.4f;   ///< m
 constexpr float kTurntableHeight = 0.12f;  ///< m, the cars stand on its top
-constexpr const char* kWheelLetters[kCarWheels] = {"A", "B", "C", "D"};
 
 // The turntable's finishes, made once per run: dark, brushed steel and red.
 std::array<sw::render::Material*, 3> turntableThemes(sw::render::MaterialLibrary& lib) {
@@ -104,7 +104,7 @@ ShowroomCar buildCar(sw::Scene& scene, sw::SceneObject* parent, int index, const
 
     const int carNumber = index + 1;
     car.model = buildCarModel(*car.vehicle, index, s, wheels, [carNumber](int set, int wheel) {
-        return "a" + std::to_string(carNumber) + "teker" + std::to_string(set) + kWheelLetters[wheel];
+        return game::wheelName("a" + std::to_string(carNumber) + "teker", set, wheel);
     });
     car.model.body->setName(prefix + "Body");
 

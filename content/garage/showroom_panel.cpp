@@ -4,6 +4,7 @@
 #include "content/garage/garage_paints.h"
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
+#include "content/garage/rim_icon.h"
 #include "content/garage/showroom.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
@@ -233,7 +234,8 @@ void buildWheelShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
         const std::string name = "Wheel Set " + std::to_string(k + 1);
         sw::ui::Button* b =
             kit.button(name, tray, kLeft, {40.0f + static_cast<float>(k) * 165.0f, 0.0f}, item, "");
-        kit.image(name + " Icon", &b->object(), kCentre, {0.0f, -14.0f}, {100.0f, 100.0f}, kDim, "ring");
+        kit.image(name + " Icon", &b->object(), kCentre, {0.0f, -14.0f}, {100.0f, 100.0f}, kWhite)
+            ->setPicture(rimIcon(k));
         kit.text(name + " Label", &b->object(), kTop, {0.0f, -6.0f}, {item.x, 40.0f},
                  "SET " + std::to_string(k + 1), 28, Text::Alignment::Center);
         b->bind("teker" + std::to_string(k), [&shop, k] { shop.teker(k); });

@@ -22,6 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "game/cameras/my_camera.h"
 #include "game/garage/araba_renk_giydir.h"
+#include "game/garage/wheel_names.h"
 #include "game/paint-editor/runtime_edit.h"
 #include "game/pickups/run_button.h"
 #include "game/state/pref_keys.h"
@@ -36,7 +37,6 @@ using sw::render::MeshRenderer;
 constexpr float kStandRadius = 3.2f;   ///< m
 constexpr float kStandHeight = 0.15f;  ///< m
 constexpr int kPickLayer = 8;          ///< what a tap can make the orbit's target
-constexpr const char* kWheelLetters[kCarWheels] = {"A", "B", "C", "D"};
 
 void buildSet(sw::Scene& scene) {
     auto* sky = scene.create("Environment")->add<sw::render::Environment>();
@@ -97,11 +97,11 @@ sw::SceneObject* buildCar(sw::Scene& scene) {
                                           {-s.rear.halfTrack, s.rear.wheelRadius, s.rear.position},
                                           {s.rear.halfTrack, s.rear.wheelRadius, s.rear.position}};
     for (int w = 0; w < kCarWheels; ++w) {
-        wheels[static_cast<std::size_t>(w)] = scene.create(std::string("Wheel ") + kWheelLetters[w], car);
+        wheels[static_cast<std::size_t>(w)] = scene.create(std::string("Wheel ") + game::wheelLetter(w), car);
         wheels[static_cast<std::size_t>(w)]->transform().setLocalPosition(places[w]);
     }
     const CarModel model = buildCarModel(*car, index, s, wheels, [](int set, int wheel) {
-        return "Studio Wheel " + std::to_string(set) + kWheelLetters[wheel];
+        return game::wheelName("Studio Wheel ", set, wheel);
     });
     model.body->setName("Studio Car Body");
     auto* paint = car->add<game::ArabaRenkGiydir>();

@@ -10,19 +10,16 @@
 #include "engine/core/transform.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/skid_marks.h"
+#include "game/garage/wheel_names.h"
 #include "game/race/ai_control.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace content {
-namespace {
-constexpr const char* kWheelLetters[VehicleEffects::kWheels] = {"A", "B", "C", "D"};
-}
-
 void VehicleEffects::describe(sw::Fields& f) const {
     f.add("car", car ? &car->object() : static_cast<const sw::SceneObject*>(nullptr));
     for (int i = 0; i < kWheels; ++i) {
         const sw::render::ParticleEmitter* e = smoke[static_cast<std::size_t>(i)];
-        f.add(std::string("smoke") + kWheelLetters[i],
+        f.add(std::string("smoke") + game::wheelLetter(i),
               e ? &e->object() : static_cast<const sw::SceneObject*>(nullptr));
     }
     f.add("skidMarks", skidMarks ? &skidMarks->object() : static_cast<const sw::SceneObject*>(nullptr));

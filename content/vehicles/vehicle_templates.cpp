@@ -19,6 +19,7 @@
 #include "game/cameras/vehicle_camera.h"
 #include "game/garage/araba_renk_giydir.h"
 #include "game/garage/teker_giris.h"
+#include "game/garage/wheel_names.h"
 #include "game/race/ai_control.h"
 #include "game/race/ai_vehicle.h"
 #include "game/race/game_ui.h"
@@ -32,14 +33,12 @@
 namespace content {
 namespace {
 
-const char* const kWheelLetters[kCarWheels] = {"A", "B", "C", "D"};
-
 // The look, and what the garage chose: the worn paint goes on the body and the fitted wheel set
 // is shown, both when the car starts.
 void dress(sw::SceneObject& root, int index, const sw::VehicleSettings& settings,
            sw::VehicleController& car) {
     const CarModel model = buildCarModel(root, index, settings, car.wheelVisuals, [](int set, int wheel) {
-        return "teker" + std::to_string(set) + kWheelLetters[wheel];
+        return game::wheelName("teker", set, wheel);
     });
 
     auto* paint = root.add<game::ArabaRenkGiydir>();
@@ -70,8 +69,8 @@ void addEffects(sw::SceneObject& root, int index, sw::VehicleController& car) {
 
     sw::render::Material& smoke = smokeMaterial(engine, index);
     for (int i = 0; i < kCarWheels; ++i) {
-        auto* emitter =
-            scene.create(std::string("Smoke ") + kWheelLetters[i], &root)->add<sw::render::ParticleEmitter>();
+        auto* emitter = scene.create(std::string("Smoke ") + game::wheelLetter(i), &root)
+                            ->add<sw::render::ParticleEmitter>();
         emitter->material = &smoke;
         // Light puffs that thin out behind the car: seen from the chase view, never hiding the car.
         emitter->settings.lifetime = 1.1f;
@@ -174,14 +173,14 @@ std::vector<sw::Template> carLookTemplates() {
             std::array<sw::SceneObject*, kCarWheels> wheels{};
             for (int w = 0; w < kCarWheels; ++w) {
                 const sw::VehicleSettings::Axle& a = w < 2 ? s.front : s.rear;
-                sw::SceneObject* wheel = root.scene().create(std::string("Wheel ") + kWheelLetters[w], &root);
+                sw::SceneObject* wheel =
+                    root.scene().create(std::string("Wheel ") + game::wheelLetter(w), &root);
                 wheel->transform().setLocalPosition(
                     {w % 2 == 0 ? -a.halfTrack : a.halfTrack, a.mountHeight - a.restLength, a.position});
                 wheels[static_cast<std::size_t>(w)] = wheel;
             }
-            buildCarModel(root, index, s, wheels, [](int set, int wheel) {
-                return "teker" + std::to_string(set) + kWheelLetters[wheel];
-            });
+            buildCarModel(root, index, s, wheels,
+                          [](int set, int wheel) { return game::wheelName("teker", set, wheel); });
         });
     }
     return out;

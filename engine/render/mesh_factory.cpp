@@ -71,6 +71,186 @@ std::shared_ptr<Mesh> ringBands(const char* name, float radius, std::span<const 
     return mesh;
 }
 
+// One spoke of a rim: a bar from the hub out to the barrel in the wheel's face (the YZ plane),
+// bent when it sweeps and turned about its length when it has a pitch.
+struct Spoke {
+    float angle = 0.0f;          ///< radians round the axle of its hub end
+    float spread = 0.0f;         ///< radians its outer end lies beside that, for a forked spoke
+    float sweep = 0.0f;          ///< radians the outer end trails, growing along the bar
+    float pitch = 0.0f;          ///< radians about its own length
+    float r0 = 0.0f, r1 = 0.0f;  ///< m from the axle, hub end and outer end
+    float x0 = 0.0f, x1 = 0.0f;  ///< m along the axle of the bar's middle, hub end and outer end
+    float w0 = 0.0f, w1 = 0.0f;  ///< m wide, hub end and outer end
+    float thickness = 0.0f;      ///< m
+    int stations = 1;            ///< straight pieces along the bar
+    float rMax = 1e9f;           ///< m from the axle no corner passes: the tip ends on the barrel
+};
+
+void addSpoke(Mesh& mesh, const Spoke& s, const glm::vec4& color) {
+    auto centre = [&](float f) {
+        const float rho = lerpf(s.r0, s.r1, f);
+        const float a = s.angle + s.spread * f + s.sweep * f * f;
+        return glm::vec3(lerpf(s.x0, s.x1, f), rho * std::cos(a), rho * std::sin(a));
+    };
+    // Each face runs along the bar with its normal n and its edges at ±side, chosen so that
+    // along × side = n and the corners below wind outward.
+    struct Frame {
+        glm::vec3 c, u, v;
+        float halfW;
+    };
+    std::vector<Frame> frames;
+    const int n = std::max(1, s.stations);
+    for (int i = 0; i <= n; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(n);
+        const float df = 1.0f / static_cast<float>(n);
+        const glm::vec3 along =
+            glm::normalize(centre(std::min(1.0f, f + df * 0.5f)) - centre(std::max(0.0f, f - df * 0.5f)));
+        glm::vec3 u = glm::cross(glm::vec3(1, 0, 0), along);
+        u = glm::length(u) > 1e-6f ? glm::normalize(u) : glm::vec3(0, 0, 1);
+        glm::vec3 v = glm::cross(along, u);
+        const glm::vec3 up = u * std::cos(s.pitch) + v * std::sin(s.pitch);
+        const glm::vec3 vp = glm::cross(along, up);
+        frames.push_back({centre(f), up, vp, lerpf(s.w0, s.w1, f) * 0.5f});
+    }
+    const float halfT = s.thickness * 0.5f;
+    // (normal along u or v, sign) for front, back and the two sides.
+    for (int face = 0; face < 4; ++face) {
+        const auto first = static_cast<std::uint32_t>(mesh.vertices().size());
+        for (const Frame& fr : frames) {
+            glm::vec3 normal, side;
+            float out, across;
+            switch (face) {
+                case 0:
+                    normal = fr.v;
+                    side = fr.u;
+                    out = halfT;
+                    across = fr.halfW;
+                    break;
+                case 1:
+                    normal = -fr.v;
+                    side = -fr.u;
+                    out = halfT;
+                    across = fr.halfW;
+                    break;
+                case 2:
+                    normal = fr.u;
+                    side = -fr.v;
+                    out = fr.halfW;
+                    across = halfT;
+                    break;
+                default:
+                    normal = -fr.u;
+                    side = fr.v;
+                    out = fr.halfW;
+                    across = halfT;
+                    break;
+            }
+            const glm::vec3 base = fr.c + normal * out;
+            for (const float toward : {-1.0f, 1.0f}) {
+                glm::vec3 p = base + side * (across * toward);
+                const float reach = std::hypot(p.y, p.z);
+                if (reach > s.rMax) {
+                    p.y *= s.rMax / reach;
+                    p.z *= s.rMax / reach;
+                }
+                mesh.addVertex({p, normal, {toward * 0.5f + 0.5f, 0}, color});
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const auto a = first + static_cast<std::uint32_t>(2 * i);
+            mesh.addQuad(a, a + 2, a + 3, a + 1);
+        }
+    }
+}
+
+// Where a ray from p along d first leaves the ring sector r0 … r1, a0 … a1 round the origin (in
+// the plane), p inside it. The sector is star-shaped seen from p, so the nearest crossing is it.
+float sectorExit(glm::vec2 p, glm::vec2 d, float r0, float r1, float a0, float a1) {
+    float best = 1e9f;
+    auto circle = [&](float radius, bool outer) {
+        const float b = glm::dot(p, d);
+        const float disc = b * b - (glm::dot(p, p) - radius * radius);
+        if (disc < 0.0f)
+            return;
+        const float root = std::sqrt(disc);
+        const float t = outer ? -b + root : -b - root;
+        if (t > 1e-6f)
+            best = std::min(best, t);
+    };
+    circle(r1, true);
+    circle(r0, false);
+    for (const float a : {a0, a1}) {
+        const glm::vec2 e(std::cos(a), std::sin(a));
+        const float across = e.x * d.y - e.y * d.x;
+        if (std::abs(across) < 1e-6f)
+            continue;
+        const float t = -(e.x * p.y - e.y * p.x) / across;
+        const glm::vec2 q = p + d * t;
+        const float along = glm::dot(q, e);
+        if (t > 1e-6f && along >= r0 - 1e-4f && along <= r1 + 1e-4f)
+            best = std::min(best, t);
+    }
+    return best;
+}
+
+// A flat disc facing +X at `x` between radii r0 and r1, with `holes` round holes half way out and
+// their walls `thickness` deep. Each hole owns its sector of the ring: a strip joins the hole's
+// edge to the sector's, sampled at the same angles round the hole (its corners among them, so no
+// notch is left where sectors meet).
+void holedDisc(Mesh& mesh, float x, float thickness, float r0, float r1, int holes, float holeR,
+               const glm::vec4& face, const glm::vec4& wall) {
+    const float half = kPi / static_cast<float>(holes);
+    const float rc = (r0 + r1) * 0.5f;
+    holeR = std::min(holeR, std::min((r1 - r0) * 0.45f, rc * std::sin(half) * 0.9f));
+    constexpr int kRound = 16;
+    for (int k = 0; k < holes; ++k) {
+        const float ak = 2.0f * half * static_cast<float>(k);
+        const float a0 = ak - half, a1 = ak + half;
+        const glm::vec2 p = rc * glm::vec2(std::cos(ak), std::sin(ak));
+        // Angles from the hole's own direction, alike on both sides of it: a sector's two radial
+        // edges then get the same points as its neighbours' (mirror images), with no cracks between.
+        std::vector<float> phis;
+        for (int i = 0; i < kRound; ++i)
+            phis.push_back(-kPi + 2.0f * kPi * static_cast<float>(i) / kRound);
+        for (const float radius : {r0, r1}) {
+            const glm::vec2 corner = radius * glm::vec2(std::cos(half), std::sin(half)) - glm::vec2(rc, 0.0f);
+            const float phi = std::atan2(corner.y, corner.x);
+            phis.push_back(phi);
+            phis.push_back(-phi);
+        }
+        std::sort(phis.begin(), phis.end());
+        for (float& phi : phis)
+            phi += ak;
+        const auto first = static_cast<std::uint32_t>(mesh.vertices().size());
+        for (const float phi : phis) {
+            const glm::vec2 d(std::cos(phi), std::sin(phi));
+            const glm::vec2 in = p + d * holeR;
+            const glm::vec2 out = p + d * sectorExit(p, d, r0, r1, a0, a1);
+            mesh.addVertex({{x, in.x, in.y}, {1, 0, 0}, {0, 0}, face});
+            mesh.addVertex({{x, out.x, out.y}, {1, 0, 0}, {1, 0}, face});
+        }
+        const auto count = static_cast<std::uint32_t>(phis.size());
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t j = (i + 1) % count;
+            mesh.addQuad(first + 2 * i, first + 2 * i + 1, first + 2 * j + 1, first + 2 * j);
+        }
+        // The hole's wall, facing its middle.
+        const auto wallFirst = static_cast<std::uint32_t>(mesh.vertices().size());
+        for (int i = 0; i < kRound; ++i) {
+            const float phi = 2.0f * kPi * static_cast<float>(i) / kRound;
+            const glm::vec2 d(std::cos(phi), std::sin(phi));
+            const glm::vec2 e = p + d * holeR;
+            const glm::vec3 n(0.0f, -d.x, -d.y);
+            mesh.addVertex({{x, e.x, e.y}, n, {0, 0}, wall});
+            mesh.addVertex({{x - thickness, e.x, e.y}, n, {1, 0}, wall});
+        }
+        for (std::uint32_t i = 0; i < kRound; ++i) {
+            const std::uint32_t j = (i + 1) % kRound;
+            mesh.addQuad(wallFirst + 2 * i, wallFirst + 2 * j, wallFirst + 2 * j + 1, wallFirst + 2 * i + 1);
+        }
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> MeshFactory::box(const glm::vec3& size) {
@@ -243,23 +423,108 @@ std::shared_ptr<Mesh> MeshFactory::tyre(float radius, float width, int segments)
     return mesh;
 }
 
-std::shared_ptr<Mesh> MeshFactory::rim(float tyreRadius, float width, int spokes, int segments) {
+std::shared_ptr<Mesh> MeshFactory::rim(float tyreRadius, float width, const RimDesign& design, int segments) {
     auto mesh = std::make_shared<Mesh>("rim");
     const float r = tyreRadius * 0.64f;
     const float w = width * 0.5f;
-    // Barrel: the ring the tyre sits on, its lip on the outer (+X) side.
-    mesh->append(*lathe(
-        {{-w * 0.8f, r * 0.9f}, {-w * 0.8f, r}, {w * 0.7f, r}, {w * 0.85f, r * 1.04f}, {w * 0.9f, r * 0.93f}},
-        segments));
-    // Hub and spokes on the outer face.
-    const glm::mat4 hub = glm::translate(glm::mat4(1.0f), {w * 0.55f, 0, 0});
-    mesh->append(*cylinder(r * 0.24f, w * 0.5f, 16), hub);
-    for (int i = 0; i < spokes; ++i) {
-        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(spokes);
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), {w * 0.6f, 0, 0});
-        m = glm::rotate(m, a, glm::vec3(1, 0, 0));
-        m = glm::translate(m, {0, r * 0.58f, 0});
-        mesh->append(*box({w * 0.3f, r * 0.8f, r * 0.2f}), m);
+    const float lipX = w * 0.9f;  // the lip's front face
+    const float inner = r * (1.0f - std::clamp(design.lip, 0.02f, 0.4f));
+    const float faceX = lipX - std::clamp(design.dish, 0.0f, 0.7f) * width;
+    const float thick = r * std::clamp(design.thickness, 0.02f, 0.4f);
+    const float backX = faceX - thick - std::clamp(design.concave, 0.0f, 0.5f) * width;
+    const float hubR = r * std::clamp(design.hubSize, 0.1f, 0.5f);
+    const glm::vec4 bright(1.0f), seat(0.55f, 0.55f, 0.55f, 1.0f), cap(0.9f, 0.9f, 0.9f, 1.0f);
+    const glm::vec4 nut(0.7f, 0.7f, 0.7f, 1.0f), shade(0.45f, 0.45f, 0.45f, 1.0f),
+        brake(0.14f, 0.14f, 0.15f, 1.0f);
+
+    // The barrel: the seat the tyre sits on, then the lip's flat ring and the wall inside it down to
+    // the face. A profile point given twice starts a new ring of vertices, so the edge stays sharp.
+    mesh->append(
+        *lathe({{-w * 0.8f, r * 0.9f}, {-w * 0.8f, r}, {w * 0.7f, r}, {w * 0.85f, r * 1.04f}}, segments),
+        glm::mat4(1.0f), seat);
+    mesh->append(*lathe({{w * 0.85f, r * 1.04f},
+                         {lipX, r * 1.02f},
+                         {lipX, r * 1.02f},
+                         {lipX, inner},
+                         {lipX, inner},
+                         {std::min(backX, faceX - thick), inner}},
+                        segments),
+                 glm::mat4(1.0f), bright);
+
+    // A dark brake disc behind the face, so the gaps between spokes read as gaps.
+    {
+        const float x = std::max(-w * 0.7f, backX - w * 0.2f);
+        const auto centre = mesh->addVertex({{x, 0, 0}, {1, 0, 0}, {0.5f, 0.5f}, brake});
+        const auto first = static_cast<std::uint32_t>(mesh->vertices().size());
+        for (int i = 0; i < segments; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            mesh->addVertex({{x, inner * std::cos(a), inner * std::sin(a)}, {1, 0, 0}, {0.5f, 0.5f}, brake});
+        }
+        for (int i = 0; i < segments; ++i) {
+            mesh->addTriangle(centre, first + static_cast<std::uint32_t>(i),
+                              first + static_cast<std::uint32_t>((i + 1) % segments));
+        }
+    }
+
+    if (design.holes > 0) {
+        holedDisc(*mesh, faceX, thick, hubR * 0.9f, inner, std::min(design.holes, 12),
+                  r * std::clamp(design.holeSize, 0.05f, 0.3f), bright, shade);
+    } else {
+        // Spokes from inside the hub to inside the barrel, each a bar of four faces.
+        const int spokes = std::clamp(design.spokes, 0, 24);
+        const int forks = std::clamp(design.split, 1, 2);
+        const float pitch = glm::radians(std::clamp(design.pitch, -80.0f, 80.0f));
+        const float sweep = glm::radians(std::clamp(design.sweep, -90.0f, 90.0f));
+        const float spread = glm::radians(std::clamp(design.splitAngle, 0.0f, 60.0f));
+        Spoke bar;
+        bar.r0 = hubR * 0.8f;
+        bar.w1 = r * std::clamp(design.rimWidth, 0.02f, 1.0f);
+        bar.r1 = (inner + r) * 0.5f;
+        bar.rMax = r * 0.99f;
+        bar.x0 = faceX - thick * 0.5f;
+        bar.x1 = backX + thick * 0.5f;
+        bar.w0 = r * std::clamp(design.hubWidth, 0.02f, 1.0f) / static_cast<float>(forks);
+        bar.thickness = thick;
+        bar.pitch = pitch;
+        bar.stations = sweep != 0.0f ? 4 : 1;
+        for (int layer = 0; layer < (design.crossed ? 2 : 1); ++layer) {
+            Spoke s = bar;
+            s.sweep = layer == 0 ? sweep : -sweep;
+            // The second layer lies just behind the first, so the two cross without fighting.
+            s.x0 -= thick * 0.7f * static_cast<float>(layer);
+            s.x1 -= thick * 0.7f * static_cast<float>(layer);
+            for (int i = 0; i < spokes; ++i) {
+                const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(spokes);
+                for (int f = 0; f < forks; ++f) {
+                    s.angle = a;
+                    s.spread = forks == 1 ? 0.0f : (f == 0 ? -0.5f : 0.5f) * spread;
+                    addSpoke(*mesh, s, bright);
+                }
+            }
+        }
+    }
+
+    // The centre cap, domed toward +X, and the wheel nuts round it.
+    const float capX = faceX + thick * 0.25f;
+    mesh->append(*lathe({{faceX - thick, hubR},
+                         {capX, hubR},
+                         {capX, hubR},
+                         {capX + thick * 0.4f, hubR * 0.55f},
+                         {capX + thick * 0.5f, 0.0f}},
+                        16),
+                 glm::mat4(1.0f), cap);
+    const int lugs = std::clamp(design.lugs, 0, 10);
+    const float nutR = hubR * 0.14f;
+    for (int i = 0; i < lugs; ++i) {
+        const float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(lugs);
+        const glm::mat4 at =
+            glm::translate(glm::mat4(1.0f), {0.0f, hubR * 0.62f * std::cos(a), hubR * 0.62f * std::sin(a)});
+        mesh->append(*lathe({{capX - thick * 0.2f, nutR},
+                             {capX + thick * 0.45f, nutR},
+                             {capX + thick * 0.45f, nutR},
+                             {capX + thick * 0.5f, 0.0f}},
+                            6),
+                     at, nut);
     }
     return mesh;
 }

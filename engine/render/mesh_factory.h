@@ -29,8 +29,30 @@ class MeshFactory {
 
     /// A tyre with rounded shoulders, along X.
     static std::shared_ptr<Mesh> tyre(float radius, float width, int segments = 28);
-    /// A rim inside a tyre of that radius: barrel, hub and spokes, its face toward +X.
-    static std::shared_ptr<Mesh> rim(float tyreRadius, float width, int spokes = 5, int segments = 24);
+    /// What one rim design is made of: a face of spokes, blades or a disc with holes, set into the
+    /// barrel behind a lip. Sizes are fractions of the rim's radius unless said otherwise.
+    struct RimDesign {
+        int spokes = 5;           ///< spokes (or forked pairs) round the hub, 0 … 24
+        int split = 1;            ///< 1: single spokes; 2: each forks in two on its way out
+        float splitAngle = 0.0f;  ///< degrees between a forked spoke's outer ends, 0 … 60
+        float hubWidth = 0.24f;   ///< a spoke's width at the hub, 0.02 … 1
+        float rimWidth = 0.14f;   ///< a spoke's width at the barrel, 0.02 … 1
+        float thickness = 0.1f;   ///< a spoke's depth along the axle, 0.02 … 0.4
+        float sweep = 0.0f;       ///< degrees the outer end trails the inner, bending it, −90 … 90
+        float pitch = 0.0f;       ///< degrees a spoke is turned about its length (a fan's vane), −80 … 80
+        bool crossed = false;     ///< a second layer swept the other way, which makes a mesh
+        float concave = 0.05f;  ///< spokes' outer ends behind their hub ends, fraction of the width, 0 … 0.5
+        float dish = 0.1f;      ///< the face's depth behind the lip, fraction of the width, 0 … 0.7
+        float lip = 0.06f;      ///< width of the flat lip ring round the face, 0.02 … 0.4
+        int holes = 0;          ///< > 0: a solid disc with that many round holes, no spokes, 0 … 12
+        float holeSize = 0.18f;  ///< a hole's radius, 0.05 … 0.3
+        float hubSize = 0.24f;   ///< the hub's radius, 0.1 … 0.5
+        int lugs = 5;            ///< wheel nuts round the centre, 0 … 10
+    };
+    /// A rim inside a tyre of that radius, its face toward +X. Vertex colours shade its parts (a dark
+    /// brake disc behind the face, a darker barrel) and multiply the rim colour.
+    static std::shared_ptr<Mesh> rim(float tyreRadius, float width, const RimDesign& design,
+                                     int segments = 24);
 
     /// A road surface along a chain of points (one width per point), lying on the points' heights.
     /// Texture u runs 0 (left edge) … 1 (right edge), v is the distance along the road in metres.

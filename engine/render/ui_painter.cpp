@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/shader_library.h"
 #include "engine/ui/image.h"
+#include "engine/ui/picture.h"
 #include "engine/ui/placement.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -144,6 +145,17 @@ int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen) {
         }
         if (item.shape.size() < 3 || item.color.w <= 0.0f)
             continue;
+        if (item.picture != nullptr) {
+            use(Batch::Solid);
+            const auto& points = item.picture->points;
+            // Whole triangles only: a stray point would shift every later shape of the frame.
+            for (std::size_t i = 0; i < points.size() - points.size() % 3; ++i) {
+                const ui::Picture::Point& p = points[i];
+                vertices_.push_back(
+                    {item.placement.uvToScreen(p.uv), p.uv, p.color * item.color, glm::vec4(0.0f)});
+            }
+            continue;
+        }
         const int kind = iconShape(item.icon);
         glm::vec4 shape(static_cast<float>(kind), 0.0f, 0.0f, 0.0f);
         // Arrows are drawn pointing right; the other directions turn the shape's coordinates.

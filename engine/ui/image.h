@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/ui/graphic.h"
+#include "engine/ui/picture.h"
 
 namespace sw::ui {
 
@@ -30,6 +32,10 @@ class Image : public Graphic {
     [[nodiscard]] const std::string& icon() const { return icon_; }
     void setIcon(std::string icon) { icon_ = std::move(icon); }
 
+    /// Triangles drawn in place of the quad and its icon; none by default. Shared, as it is made once.
+    [[nodiscard]] const std::shared_ptr<const Picture>& picture() const { return picture_; }
+    void setPicture(std::shared_ptr<const Picture> picture) { picture_ = std::move(picture); }
+
     [[nodiscard]] FillMethod fillMethod() const { return fillMethod_; }
     void setFillMethod(FillMethod method) { fillMethod_ = method; }
     [[nodiscard]] float fillAmount() const { return fillAmount_; }
@@ -47,6 +53,7 @@ class Image : public Graphic {
     void addDumpValues(nlohmann::ordered_json& entry) const override;
 
     std::string icon_;
+    std::shared_ptr<const Picture> picture_;
     FillMethod fillMethod_ = FillMethod::None;
     float fillAmount_ = 1.0f;
     FillOrigin fillOrigin_ = FillOrigin::Bottom;

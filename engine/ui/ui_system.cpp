@@ -381,6 +381,7 @@ std::vector<UiSystem::DrawItem> UiSystem::drawList(Scene& scene) const {
             DrawItem item{DrawItem::Kind::Quad, image, p, drawnColor(e, image->color())};
             item.icon = image->icon();
             item.shape = image->fillShape();
+            item.picture = image->picture().get();
             items.push_back(std::move(item));
         }
     });

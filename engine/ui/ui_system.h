@@ -19,6 +19,7 @@ class Scene;
 namespace sw::ui {
 
 class Dropdown;
+struct Picture;
 class UiControl;
 class UiElement;
 
@@ -42,8 +43,9 @@ class UiSystem {
         Placement placement;                ///< the rectangle and its map to screen pixels
         glm::vec4 color{1.0f};
         // Quad:
-        std::string_view icon;         ///< procedural icon name; empty for a plain quad
-        std::vector<glm::vec2> shape;  ///< triangle fan in 0 … 1 of the rectangle, fill applied
+        std::string_view icon;             ///< procedural icon name; empty for a plain quad
+        std::vector<glm::vec2> shape;      ///< triangle fan in 0 … 1 of the rectangle, fill applied
+        const Picture* picture = nullptr;  ///< drawn in place of the quad when set
         // Text:
         std::string_view text;
         float fontPixels = 0.0f;  ///< font size on the screen, every scale applied

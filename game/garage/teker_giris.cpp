@@ -6,17 +6,14 @@
 #include "engine/core/scene_object.h"
 #include "engine/runtime/engine.h"
 #include "engine/store/store.h"
+#include "game/garage/wheel_names.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
-namespace {
-constexpr const char* kWheelLetters[tekerGiris::kWheels] = {"A", "B", "C", "D"};
-}
-
 void tekerGiris::describe(sw::Fields& f) const {
     for (int m = 0; m < kSets; ++m) {
         for (int w = 0; w < kWheels; ++w) {
-            f.add("teker" + std::to_string(m + 1) + kWheelLetters[w],
+            f.add(wheelName("teker", m + 1, w),
                   teker[static_cast<std::size_t>(m)][static_cast<std::size_t>(w)]);
         }
     }

@@ -7,14 +7,13 @@
 #include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "engine/ui/null_safe.h"
+#include "game/garage/wheel_names.h"
 #include "game/state/pref_keys.h"
 
 namespace game {
 namespace {
 
 using sw::ui::show;
-
-constexpr const char* kWheelLetters[TekerSecme::kWheels] = {"A", "B", "C", "D"};
 
 bool isSetIndex(std::int32_t index) {
     return index >= 0 && index < TekerSecme::kSets;
@@ -31,7 +30,7 @@ void TekerSecme::describe(sw::Fields& f) const {
     for (int c = 0; c < kCars; ++c) {
         for (int m = 0; m < kSets; ++m) {
             for (int w = 0; w < kWheels; ++w) {
-                f.add("a" + std::to_string(c + 1) + "teker" + std::to_string(m + 1) + kWheelLetters[w],
+                f.add(wheelName("a" + std::to_string(c + 1) + "teker", m + 1, w),
                       ateker[static_cast<std::size_t>(c)][static_cast<std::size_t>(m)]
                             [static_cast<std::size_t>(w)]);
             }

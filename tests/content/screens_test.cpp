@@ -255,6 +255,85 @@ TEST(Screens, WheelShopShowsTheSetsWithTheLockedOnesDimmed) {
     EXPECT_GT(brightness(mean(img, 238, 560, 250, 660)), brightness(mean(img, 348, 560, 360, 660)) + 0.03f);
 }
 
+// The pixels of a square around a point, as colours.
+std::vector<glm::vec3> patch(const sw::render::Image& img, int cx, int cy, int half) {
+    std::vector<glm::vec3> out;
+    for (int y = cy - half; y < cy + half; ++y) {
+        for (int x = cx - half; x < cx + half; ++x)
+            out.push_back(glm::vec3(img.pixel(x, y)));
+    }
+    return out;
+}
+
+float meanDifference(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        sum += glm::length(a[i] - b[i]);
+    return a.empty() ? 0.0f : sum / static_cast<float>(a.size());
+}
+
+TEST(Screens, WheelShopIconsShowSixDifferentRims) {
+    std::string owned;  // no lock over any icon
+    for (int k = 1; k <= 5; ++k)
+        owned += "prefs set teker" + std::to_string(k) + "alindi int 1\n";
+    const test::Shot shot = test::shootScreen(
+        "garage-wheel-icons",
+        owned + kShowroom + "tap @CustomizeVehicle\nframes 10\ntap @OpenWheelShop\nframes 10\ndump ui");
+    const sw::render::Image& img = shot.image;
+    ASSERT_FALSE(img.empty());
+    EXPECT_EQ(shot.text("Wheel Set 6 Label"), "SET 6");
+    // The six icons sit in a row on the tray, 110 pixels apart.
+    std::vector<std::vector<glm::vec3>> icons;
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE("set " + std::to_string(k + 1));
+        icons.push_back(patch(img, 283 + 110 * k, 619, 30));
+        float tyre = 0.0f, rim = 0.0f;
+        for (const glm::vec3& c : icons.back()) {
+            tyre += brightness(c) < 0.08f ? 1.0f : 0.0f;
+            rim += brightness(c) > 0.55f ? 1.0f : 0.0f;
+        }
+        const float n = static_cast<float>(icons.back().size());
+        EXPECT_GT(tyre / n, 0.2f) << "a dark tyre round the rim";
+        EXPECT_GT(rim / n, 0.05f) << "a light rim inside it";
+    }
+    for (int a = 0; a < 6; ++a) {
+        for (int b = a + 1; b < 6; ++b) {
+            EXPECT_GT(meanDifference(icons[a], icons[b]), 0.04f)
+                << "set " << a + 1 << " and set " << b + 1 << " look alike";
+        }
+    }
+}
+
+// A race with wheel set N fitted, seen from the camera button's fourth view: the car's side, its
+// front wheel facing the camera.
+std::string raceWithWheels(int set) {
+    return "prefs set takilanTeker int " + std::to_string(set) +
+           "\nframes 3\ntap @CurrentPanel(2)\nframes 3\ntap @StartGame\nuntil scene level1 10\nwait 1\n"
+           "tap @CameraSwitch\ntap @CameraSwitch\ntap @CameraSwitch\ntap @CameraSwitch\nwait 0.5";
+}
+
+TEST(Screens, TheFittedWheelSetIsTheOneOnTheRaceCar) {
+    const sw::render::Image first = test::shootGame("race-wheels-1", raceWithWheels(0));
+    const sw::render::Image again = test::shootGame("race-wheels-1-again", raceWithWheels(0));
+    const sw::render::Image fourth = test::shootGame("race-wheels-4", raceWithWheels(3));
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(again.empty());
+    ASSERT_FALSE(fourth.empty());
+    const auto wheel = [](const sw::render::Image& img) { return patch(img, 580, 405, 50); };
+    auto changed = [](const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+        float n = 0.0f;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            n += glm::length(a[i] - b[i]) > 0.08f ? 1.0f : 0.0f;
+        return n / static_cast<float>(a.size());
+    };
+    EXPECT_EQ(changed(wheel(first), wheel(again)), 0.0f) << "the same set, the same picture";
+    EXPECT_GT(changed(wheel(first), wheel(fourth)), 0.15f) << "set 4's blades in place of set 1's spokes";
+    float light = 0.0f;
+    for (const glm::vec3& c : wheel(fourth))
+        light += brightness(c) > 0.4f ? 1.0f : 0.0f;
+    EXPECT_GT(light / 10000.0f, 0.1f) << "the rim's face is lit, not lost in the dark of the wheel";
+}
+
 TEST(Screens, LevelPanelShowsTheFirstLevelsCard) {
     const test::Shot shot =
         test::shootScreen("level-select", "frames 5\ntap @CurrentPanel(2)\nframes 10\ndump ui");

@@ -78,7 +78,7 @@ struct DemoScene {
         rubber.setFloat("_Glossiness", 0.2f);
         Material& rim = lib.obtain("Vehicle 0 Rim", "Rim");
         const auto tyre = MeshFactory::tyre(shape.wheelRadius, 0.24f);
-        const auto rimMesh = MeshFactory::rim(shape.wheelRadius, 0.22f);
+        const auto rimMesh = MeshFactory::rim(shape.wheelRadius, 0.22f, {});
         const float track = shape.width * 0.5f - 0.06f;
         for (int i = 0; i < 4; ++i) {
             const float side = i % 2 == 0 ? -1.0f : 1.0f;

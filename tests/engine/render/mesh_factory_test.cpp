@@ -107,3 +107,59 @@ TEST(Mesh, AppendKeepsFacesOutEvenWhenMirrored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever a design asks for, within its ranges or past them, the rim fits inside its tyre, has
+// no broken normals, and every flat face is wound the way its normal points.
+TEST(MeshFactory, RimsOfAnyDesignFitTheirTyreWithSoundFaces) {
+    using Rim = MeshFactory::RimDesign;
+    struct Case {
+        const char* name;
+        Rim design;
+    } const cases[] = {
+        {"plain", Rim{}},
+        {"no spokes at all", Rim{.spokes = 0}},
+        {"crossed, swept, pitched", Rim{.spokes = 24, .sweep = 90.0f, .pitch = 80.0f, .crossed = true}},
+        {"forked, deep", Rim{.spokes = 6, .split = 2, .splitAngle = 60.0f, .dish = 0.7f, .lip = 0.4f}},
+        {"many big holes", Rim{.holes = 12, .holeSize = 0.3f, .hubSize = 0.5f}},
+        {"values past their ranges", Rim{.spokes = 99,
+                                         .split = 7,
+                                         .hubWidth = 5.0f,
+                                         .thickness = -1.0f,
+                                         .sweep = 400.0f,
+                                         .dish = 3.0f,
+                                         .lip = -1.0f,
+                                         .holes = 0,
+                                         .hubSize = 9.0f,
+                                         .lugs = 40}},
+        {"holes past their range", Rim{.holes = 40, .holeSize = 2.0f}},
+    };
+    const float tyreRadius = 0.34f, width = 0.25f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rim = MeshFactory::rim(tyreRadius, width, c.design);
+        ASSERT_GT(rim->triangleCount(), 0u);
+        EXPECT_LE(rim->vertices().size(), 4000u) << "a phone draws four of these per car";
+        for (const Mesh::Vertex& v : rim->vertices()) {
+            ASSERT_TRUE(std::isfinite(v.normal.x) && std::isfinite(v.normal.y) && std::isfinite(v.normal.z));
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+            EXPECT_LE(std::hypot(v.position.y, v.position.z), tyreRadius * 0.7f);
+            EXPECT_LE(std::abs(v.position.x), width * 0.5f);
+        }
+        int against = 0, faces = 0;
+        const auto& idx = rim->indices();
+        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+            const Mesh::Vertex& a = rim->vertices()[idx[i]];
+            const glm::vec3 n = glm::cross(rim->vertices()[idx[i + 1]].position - a.position,
+                                           rim->vertices()[idx[i + 2]].position - a.position);
+            if (glm::length(n) < 1e-10f)
+                continue;
+            ++faces;
+            against += glm::dot(n, a.normal) < 0.0f ? 1 : 0;
+        }
+        EXPECT_EQ(against, 0) << "of " << faces << " faces";
+    }
+}
+
+}  // namespace
