@@ -18,8 +18,9 @@ struct Box {
 // The display car, above the swatches.
 constexpr Box kCar{480, 220, 920, 470};
 // The bonnet's rear, the windscreen pillar and the roof's edge: where the light above the car
-// leaves its highlight on a glossy coat. The white lamps at the front are outside it.
-constexpr Box kHighlight{640, 240, 900, 370};
+// leaves its highlight on a glossy coat. The white lamps at the front and the light rims of the
+// rear wheel are outside it.
+constexpr Box kHighlight{640, 240, 850, 370};
 
 // Each paint in a run of its own, after the same frames, so that the turntable has turned the car
 // alike in every picture and only the paint differs.
