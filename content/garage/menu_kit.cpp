@@ -106,6 +106,34 @@ SceneObject* MenuKit::notice(const std::string& name, SceneObject* parent, const
     return root;
 }
 
+SceneObject* MenuKit::mark(const std::string& name, SceneObject* parent, vec2 anchor, vec2 offset, vec2 size,
+                           float pad, const std::string& icon) {
+    // Grown about the option's own centre whichever point of the parent it is held at.
+    const vec2 grown = size + vec2(2.0f * pad);
+    const vec2 shift = (anchor * 2.0f - vec2(1.0f)) * pad;
+    SceneObject* o = &image(name, parent, anchor, offset + shift, grown, kAccent, icon)->object();
+    o->setActive(false);
+    return o;
+}
+
+MenuKit::Question MenuKit::question(const std::string& name, SceneObject* parent, const std::string& message,
+                                    const std::string& act, const vec4& actColor) {
+    Question q;
+    q.root = layer(name, parent);
+    backdrop(name + " Shade", q.root, kShade);
+    SceneObject* box =
+        &card(name + " Card", q.root, kCentre, {}, {1000.0f, 460.0f}, vec4(0.08f, 0.09f, 0.12f, 0.98f))
+             ->object();
+    text(name + " Message", box, kTop, {0.0f, -50.0f}, {920.0f, 230.0f}, message, 46,
+         Text::Alignment::Center);
+    SceneObject* root = q.root;
+    button(name + " Cancel", box, kBottomLeft, {70.0f, 45.0f}, {380.0f, 110.0f}, "CANCEL")
+        ->bind("Hide", name, [root] { root->setActive(false); });
+    q.act = button(name + " " + act, box, kBottomRight, {-70.0f, 45.0f}, {380.0f, 110.0f}, act, actColor);
+    root->setActive(false);
+    return q;
+}
+
 sw::ui::Slider* MenuKit::slider(const std::string& name, SceneObject* parent, vec2 anchor, vec2 offset,
                                 vec2 size, float min, float max, float value) {
     SceneObject* o = node(name, parent, anchor, offset, size);

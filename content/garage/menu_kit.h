@@ -79,6 +79,20 @@ class MenuKit {
     /// A modal notice: a shade over everything, a card with the message and an OK button bound to
     /// "Hide" with the notice's name, which closes it. Hidden at first.
     sw::SceneObject* notice(const std::string& name, sw::SceneObject* parent, const std::string& message);
+    /// The frame that marks a chosen option: an accent shape `pad` larger than the option all round,
+    /// made before the option so that it shows only as a rim around it. Hidden at first.
+    sw::SceneObject* mark(const std::string& name, sw::SceneObject* parent, glm::vec2 anchor,
+                          glm::vec2 offset, glm::vec2 size, float pad, const std::string& icon = "rounded");
+    /// A question asked before something that cannot be undone: a shade over everything, a card
+    /// with the question, CANCEL (bound to "Hide" with the name, which only closes it) and a
+    /// button with `act` for the caller to bind. Shown by a button bound to "Show" with the name.
+    /// Hidden at first.
+    struct Question {
+        sw::SceneObject* root = nullptr;
+        sw::ui::Button* act = nullptr;
+    };
+    Question question(const std::string& name, sw::SceneObject* parent, const std::string& message,
+                      const std::string& act, const glm::vec4& actColor);
     /// A slider the player drags, over [min, max], with a track, a fill and a handle.
     sw::ui::Slider* slider(const std::string& name, sw::SceneObject* parent, glm::vec2 anchor,
                            glm::vec2 offset, glm::vec2 size, float min, float max, float value);

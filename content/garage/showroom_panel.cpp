@@ -1,6 +1,9 @@
 #include <array>
 #include <string>
 
+#include <glm/vector_relational.hpp>
+
+#include "content/garage/choice_marks.h"
 #include "content/garage/garage_paints.h"
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
@@ -8,7 +11,9 @@
 #include "content/garage/showroom.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
+#include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -18,6 +23,7 @@
 #include "game/garage/teker_secme.h"
 #include "game/menu/game_manager_menu.h"
 #include "game/menu/main_menu.h"
+#include "game/state/pref_keys.h"
 
 namespace content {
 
@@ -31,8 +37,9 @@ namespace {
 
 constexpr vec4 kLockShade{0.0f, 0.0f, 0.0f, 0.62f};
 
-// Smoke colours on offer; alpha is the smoke's own (0.2) whatever the swatch shows.
-constexpr std::array<vec4, 8> kSmokeSwatches{{{1.0f, 1.0f, 1.0f, 1.0f},
+// Smoke colours on offer; alpha is the smoke's own (0.2) whatever the swatch shows. The first is
+// the light grey every car's smoke has until the player picks another.
+constexpr std::array<vec4, 8> kSmokeSwatches{{{0.8f, 0.8f, 0.8f, 1.0f},
                                               {0.9f, 0.1f, 0.1f, 1.0f},
                                               {1.0f, 0.5f, 0.05f, 1.0f},
                                               {1.0f, 0.9f, 0.1f, 1.0f},
@@ -40,6 +47,32 @@ constexpr std::array<vec4, 8> kSmokeSwatches{{{1.0f, 1.0f, 1.0f, 1.0f},
                                               {0.1f, 0.8f, 0.9f, 1.0f},
                                               {0.15f, 0.3f, 1.0f, 1.0f},
                                               {0.6f, 0.2f, 0.9f, 1.0f}}};
+
+constexpr float kMarkPad = 7.0f;                     ///< reference pixels of the rim round a chosen option
+constexpr vec4 kSwatchEdge{1.0f, 1.0f, 1.0f, 0.3f};  ///< a light edge, so a dark paint shows on the tray
+
+/// The smoke swatch of that colour, or −1.
+int swatchOf(glm::vec3 colour) {
+    for (std::size_t k = 0; k < kSmokeSwatches.size(); ++k) {
+        if (glm::all(glm::lessThan(glm::abs(glm::vec3(kSmokeSwatches[k]) - colour), glm::vec3(0.004f))))
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+/// A paint's lock: a dark band along the swatch's foot with a padlock and the price, so the paint's
+/// own colour still shows above it, however dark the paint.
+SceneObject* paintLock(MenuKit& kit, SceneObject* swatch, const std::string& name, vec2 size,
+                       const std::string& price) {
+    const vec2 band{size.x, size.y * 0.4f};
+    SceneObject* lock =
+        &kit.image(name, swatch, kBottom, {}, band, vec4(0.0f, 0.0f, 0.0f, 0.72f), "rounded")->object();
+    kit.image(name + " Icon", lock, kLeft, {12.0f, 0.0f}, {band.y * 0.62f, band.y * 0.62f}, kWhite, "lock");
+    kit.text(name + " Price", lock, kRight, {-10.0f, 0.0f}, {size.x - 44.0f, band.y}, price, 26,
+             Text::Alignment::Right)
+        ->setColor(kAccent);
+    return lock;
+}
 
 /// A lock over a shop item: a dark veil with a padlock and the price.
 SceneObject* lockOver(MenuKit& kit, SceneObject* item, const std::string& name, vec2 size,
@@ -110,18 +143,36 @@ void buildShowroomControls(MenuKit& kit, SceneObject* panel, const Showroom& sho
     manager.levelsec->bind("CurrentPanel", "2",
                            [&menu] { menu.CurrentPanel(static_cast<int>(game::Panels::SelectLevel)); });
 
-    // The turntable's finishes: each button paints the disc with its own material.
+    // The turntable's finishes: each button paints the disc with its own material; the caption
+    // says what they are for and a rim marks the finish the disc wears.
     const char* finishes[] = {"Dark", "Steel", "Red"};
+    const vec2 finishSize{80.0f, 80.0f};
+    kit.text("Finish Caption", controls, kTopRight, {-350.0f, -170.0f}, {300.0f, 80.0f}, "TURNTABLE", 30,
+             Text::Alignment::Right)
+        ->setColor(kDim);
+    auto* chosenFinish = controls->add<ChoiceMarks>();
     for (std::size_t i = 0; i < showroom.themes.size(); ++i) {
         sw::render::Material* finish = showroom.themes[i];
-        sw::ui::Button* b = kit.button(std::string("Finish ") + finishes[i], controls, kTopRight,
-                                       {-40.0f - static_cast<float>(2 - i) * 100.0f, -170.0f}, {80.0f, 80.0f},
-                                       "", finish->getColor("_Color"), 42, "circle");
+        const std::string name = std::string("Finish ") + finishes[i];
+        const vec2 at{-40.0f - static_cast<float>(2 - i) * 100.0f, -170.0f};
+        chosenFinish->marks.push_back(
+            kit.mark(name + " Chosen", controls, kTopRight, at, finishSize, kMarkPad, "circle"));
+        sw::ui::Button* b = kit.button(name, controls, kTopRight, at, finishSize, "",
+                                       finish->getColor("_Color"), 42, "circle");
         b->setHandler("Onclick", finishes[i]);
         auto* painter = b->object().add<game::Buttons>();
         painter->Mat = finish;
         painter->PaintObject = {showroom.turntable};
     }
+    const auto* disc =
+        showroom.turntable != nullptr ? showroom.turntable->get<sw::render::MeshRenderer>() : nullptr;
+    chosenFinish->chosen = [disc, themes = showroom.themes] {
+        for (std::size_t i = 0; disc != nullptr && i < themes.size(); ++i) {
+            if (disc->sharedMaterial() == themes[i])
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
 }
 
 void buildCustomizeView(MenuKit& kit, SceneObject* panel, game::MainMenu& menu,
@@ -151,14 +202,26 @@ void buildCustomizeView(MenuKit& kit, SceneObject* panel, game::MainMenu& menu,
     kit.text("Smoke Palette Title", paletteObject, kTop, {0.0f, -14.0f}, {900.0f, 56.0f}, "TYRE SMOKE", 36,
              Text::Alignment::Center)
         ->setColor(kDim);
+    auto* chosenSmoke = paletteObject->add<ChoiceMarks>();
     for (std::size_t k = 0; k < kSmokeSwatches.size(); ++k) {
-        sw::ui::Button* swatch = kit.button("Smoke Swatch " + std::to_string(k + 1), paletteObject,
-                                            kBottomLeft, {40.0f + static_cast<float>(k) * 105.0f, 40.0f},
-                                            {90.0f, 90.0f}, "", kSmokeSwatches[k], 42, "circle");
+        const std::string name = "Smoke Swatch " + std::to_string(k + 1);
+        const vec2 at{40.0f + static_cast<float>(k) * 105.0f, 40.0f};
+        chosenSmoke->marks.push_back(
+            kit.mark(name + " Chosen", paletteObject, kBottomLeft, at, {90.0f, 90.0f}, kMarkPad, "circle"));
+        sw::ui::Button* swatch = kit.button(name, paletteObject, kBottomLeft, at, {90.0f, 90.0f}, "",
+                                            kSmokeSwatches[k], 42, "circle");
         sw::ui::Image* face = swatch->object().get<sw::ui::Image>();
         swatch->bind("ActiveCurrentColor", std::to_string(k + 1),
                      [&menu, face] { menu.ActiveCurrentColor(face); });
     }
+    // The swatch whose colour the shown car's smoke has (a random colour matches none).
+    chosenSmoke->chosen = [&menu] {
+        const int shown = menu.shownVehicle();
+        if (shown < 0 || shown >= static_cast<int>(menu.vehicleSetting.size()))
+            return -1;
+        const sw::render::Material* smoke = menu.vehicleSetting[static_cast<std::size_t>(shown)].smokeMat;
+        return smoke != nullptr ? swatchOf(glm::vec3(smoke->getColor("_TintColor"))) : -1;
+    };
     kit.button("Smoke Palette Close", paletteObject, kBottomRight, {-30.0f, 40.0f}, {100.0f, 90.0f}, "X")
         ->bind("Hide", "SmokePalette", [paletteObject] { paletteObject->setActive(false); });
     smokeTab->bind("ActiveSmokeColor", [&menu, palette] { menu.ActiveSmokeColor(palette); });
@@ -183,21 +246,35 @@ void buildPaintShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
 
     SceneObject* tray = &kit.card("Paint Tray", view, kBottom, {0.0f, 40.0f}, {1420.0f, 330.0f})->object();
     const vec2 swatch{130.0f, 130.0f};
+    // A rim marks the previewed paint (the one BUY and WEAR act on), a tick the paint worn.
+    auto* previewed = tray->add<ChoiceMarks>();
+    auto* worn = tray->add<ChoiceMarks>();
     for (int n = 1; n <= game::RenkSecme::kPaints; ++n) {
         const int column = (n - 1) % 7;
         const int line = (n - 1) / 7;
         const std::string name = "Paint " + std::to_string(n);
+        const vec2 at{40.0f + static_cast<float>(column) * 150.0f,
+                      -25.0f - static_cast<float>(line) * 150.0f};
         sw::render::Material* paint = shop.Mat[static_cast<std::size_t>(n - 1)];
-        sw::ui::Button* b = kit.button(
-            name, tray, kTopLeft,
-            {40.0f + static_cast<float>(column) * 150.0f, -25.0f - static_cast<float>(line) * 150.0f}, swatch,
-            "", paint->getColor("_Color"));
+        previewed->marks.push_back(kit.mark(name + " Chosen", tray, kTopLeft, at, swatch, kMarkPad));
+        kit.image(name + " Edge", tray, kTopLeft, at + vec2(-2.0f, 2.0f), swatch + vec2(4.0f), kSwatchEdge,
+                  "rounded");
+        sw::ui::Button* b = kit.button(name, tray, kTopLeft, at, swatch, "", paint->getColor("_Color"));
         b->bind("renk" + std::to_string(n), [&shop, n] { shop.renk(n); });
         if (n > game::RenkSecme::kFreePaints) {
             shop.renkkilit[static_cast<std::size_t>(n - game::RenkSecme::kFreePaints - 1)] =
-                lockOver(kit, &b->object(), name + " Lock", swatch, std::to_string(game::RenkSecme::kPrice));
+                paintLock(kit, &b->object(), name + " Lock", swatch, std::to_string(game::RenkSecme::kPrice));
         }
+        SceneObject* badge = &kit.image(name + " Worn", &b->object(), kTopRight, {-6.0f, -6.0f},
+                                        {44.0f, 44.0f}, kAccent, "circle")
+                                  ->object();
+        kit.image(name + " Worn Tick", badge, kCentre, {}, {30.0f, 30.0f}, vec4(0.1f, 0.07f, 0.0f, 1.0f),
+                  "check");
+        worn->marks.push_back(badge);
     }
+    sw::Store& store = kit.scene().engine().store();
+    previewed->chosen = [&store] { return store.readInt(game::keys::secilenRenk); };
+    worn->chosen = [&store] { return store.readInt(game::keys::giyilenRenk); };
     shop.renkBuyButton = &kit.button("Paint Buy", tray, kRight, {-40.0f, 70.0f}, {170.0f, 110.0f},
                                      "BUY\n" + std::to_string(game::RenkSecme::kPrice), kAccentDark, 34)
                               ->object();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/garage/garage_extras.h"
+#include "content/garage/garage_return.h"
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
 #include "content/garage/showroom.h"
@@ -108,6 +109,8 @@ void buildMenuScene(sw::Scene& scene, const MenuSceneOptions& options) {
     buildMenuOverlays(kit, canvas, *menu, *manager);
     buildGarageExtras(kit, canvas, *menu);
     buildMusic(scene, *menu);
+    if (options.entry == MenuEntry::Customize)
+        scene.create("Garage Return")->add<GarageReturn>()->menu = menu;
 }
 
 }  // namespace content

@@ -8,8 +8,15 @@ class Scene;
 
 namespace content {
 
+/// The view the menu opens on.
+enum class MenuEntry {
+    MainPanel,  ///< the main panel: a start, a return from a race, erase-all
+    Customize,  ///< the garage's customisation view, back from the paint studio it opens
+};
+
 struct MenuSceneOptions {
     int levels = kRaceLevels;  ///< level buttons, one per race level, ≥ 1
+    MenuEntry entry = MenuEntry::MainPanel;
 };
 
 /// The menu scene: the garage's turntable showroom with every car, the camera rig that orbits it

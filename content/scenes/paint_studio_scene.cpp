@@ -127,7 +127,7 @@ void buildCamera(sw::Scene& scene) {
     orbit->Rotation.averageDistance = 9.0f;
 }
 
-void buildStudio(sw::Scene& scene) {
+void buildStudio(sw::Scene& scene, const std::shared_ptr<MenuEntry>& back) {
     buildSet(scene);
     sw::SceneObject* body = buildCar(scene);
     buildCamera(scene);
@@ -139,16 +139,20 @@ void buildStudio(sw::Scene& scene) {
     canvas->add<sw::ui::Canvas>();
     buildPaintEditorPanel(kit, canvas, *edit);
     sw::Engine* engine = &scene.engine();
-    sw::ui::Button* back = kit.button("Studio Back", canvas, menu_style::kBottomRight, {-40.0f, 40.0f},
-                                      {300.0f, 100.0f}, "BACK");
-    back->bind("BackToGarage", [engine] { engine->scenes().load(0); });
-    back->object().add<game::RunButton>()->keyPress = sw::Key::Escape;
+    sw::ui::Button* leave = kit.button("Studio Back", canvas, menu_style::kBottomRight, {-40.0f, 40.0f},
+                                       {300.0f, 100.0f}, "BACK");
+    leave->bind("BackToGarage", [engine, back] {
+        if (back)
+            *back = MenuEntry::Customize;
+        engine->scenes().load(0);
+    });
+    leave->object().add<game::RunButton>()->keyPress = sw::Key::Escape;
 }
 
 }  // namespace
 
-sw::SceneDefinition paintStudioSceneDefinition() {
-    return {"paintStudio", nullptr, [](sw::Scene& s, std::any&) { buildStudio(s); }};
+sw::SceneDefinition paintStudioSceneDefinition(std::shared_ptr<MenuEntry> back) {
+    return {"paintStudio", nullptr, [back](sw::Scene& s, std::any&) { buildStudio(s, back); }};
 }
 
 }  // namespace content

@@ -231,10 +231,8 @@ void MainMenu::restoreVehicles() {
     for (std::size_t i = 0; i < vehicleSetting.size(); ++i) {
         VehicleSetting& v = vehicleSetting[i];
         const int index = static_cast<int>(i);
-        if (v.ringMat != nullptr) {
-            const glm::vec4 rims = readColor(store, keys::vehicleWheelsColor(index));
-            v.ringMat->setColor("_DiffuseColor", rims == kNoColor ? kWhite : rims);
-        }
+        if (v.ringMat != nullptr)
+            restoreRims(*v.ringMat, readColor(store, keys::vehicleWheelsColor(index)));
         if (v.smokeMat != nullptr) {
             const glm::vec4 smoke = readColor(store, keys::vehicleSmokeColor(index));
             v.smokeMat->setColor("_TintColor", smoke == kNoColor ? kDefaultSmoke : smoke);
@@ -249,6 +247,21 @@ void MainMenu::restoreVehicles() {
         }
         show(v.vehicle, index == currentVehicleNumber);
     }
+}
+
+void MainMenu::restoreRims(sw::render::Material& rims, const glm::vec4& stored) {
+    if (stored != kNoColor) {
+        rims.setColor("_DiffuseColor", stored);
+        return;
+    }
+    // Nothing stored: white under "_DiffuseColor", but a rim colour set on "_Color" earlier in this
+    // run (erase-all's grey, just before this menu was rebuilt) stays the one the rims show, since
+    // they show whichever of the two was written last.
+    const bool keepShown = rims.latestColor("_Color", "_DiffuseColor") == "_Color";
+    const glm::vec4 shown = rims.getColor("_Color");
+    rims.setColor("_DiffuseColor", kWhite);
+    if (keepShown)
+        rims.setColor("_Color", shown);
 }
 
 void MainMenu::CurrentPanel(int current) {

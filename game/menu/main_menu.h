@@ -212,6 +212,8 @@ class MainMenu : public sw::Behaviour {
     [[nodiscard]] VehicleSetting* shownRecord();
     void restoreSettings();
     void restoreVehicles();
+    /// Start-up's rim colour: the stored one, else white.
+    static void restoreRims(sw::render::Material& rims, const glm::vec4& stored);
     void spinPreview(VehicleSetting& r, float dt);
     void showVehicleInfo(VehicleSetting& r);
     void turnTable(float dt);

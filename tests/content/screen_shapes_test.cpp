@@ -1,8 +1,10 @@
 // The game's screens on phones of every common shape: 4:3, 16:9 and 20:9 (a tall phone held
 // sideways, 2400×1080). Every control and every text of the screen lies inside the picture and
-// is drawn large enough to read; the pictures stay in the shot folder for looking at.
+// is drawn large enough to read, and the coin balance leaves the cards beside it free; the pictures
+// stay in the shot folder for looking at.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,14 +23,21 @@ struct Screen {
     const char* name;
     std::string script;
     std::vector<std::string> args;
+    /// Images that must not lie over each other, by name.
+    std::vector<std::pair<std::string, std::string>> apart = {};
 };
 
 const Screen kScreens[] = {
     {"menu", "frames 30", {}},
-    {"garage", "frames 5\ntap @CurrentPanel(1)\nframes 30", {}},
-    {"settings", "frames 5\ntap @SettingActive(true)\nframes 30", {}},
+    {"garage", "frames 5\ntap @CurrentPanel(1)\nframes 30", {}, {{"Coin Bar", "Finish Dark"}}},
+    {"settings", "frames 5\ntap @SettingActive(true)\nframes 30", {}, {{"Coin Bar", "Settings Card"}}},
+    {"erase-question", "frames 5\ntap @SettingActive(true)\ntap @Show(EraseConfirm)\nframes 10", {}},
     {"race-hud", "wait 6", {"--scene", "1"}},
 };
+
+bool overlap(const std::vector<float>& a, const std::vector<float>& b) {
+    return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+}
 
 // The elements of the last `dump ui` that a player sees.
 std::vector<nlohmann::json> shown(const test::Shot& shot) {
@@ -66,6 +75,13 @@ TEST(ScreenShapes, EveryControlAndTextIsInsideTheScreenAndReadable) {
             ASSERT_EQ(shot.image.height(), shape.height);
             const std::vector<nlohmann::json> elements = shown(shot);
             ASSERT_GT(elements.size(), 5u);
+            for (const auto& [first, second] : screen.apart) {
+                const nlohmann::json a = shot.ui(first, "image"), b = shot.ui(second, "image");
+                ASSERT_TRUE(a.is_object() && b.is_object()) << first << ", " << second;
+                EXPECT_FALSE(
+                    overlap(a["rect"].get<std::vector<float>>(), b["rect"].get<std::vector<float>>()))
+                    << first << " lies over " << second;
+            }
             for (const nlohmann::json& e : elements) {
                 const auto r = e["rect"].get<std::vector<float>>();
                 ASSERT_EQ(r.size(), 4u);

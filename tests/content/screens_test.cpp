@@ -356,11 +356,58 @@ TEST(Screens, SettingsCardShadesTheMenu) {
     EXPECT_EQ(shot.text("Settings Title"), "SETTINGS");
     EXPECT_EQ(shot.text("Erase Label"), "ERASE SAVE");
     EXPECT_EQ(shot.text("Quality ULTRA Label"), "ULTRA");
-    EXPECT_TRUE(red(mean(img, 235, 585, 270, 640))) << "the red ERASE SAVE button";
-    EXPECT_TRUE(gold(mean(img, 805, 585, 870, 640))) << "the gold CLOSE button";
+    EXPECT_TRUE(red(mean(img, 235, 555, 270, 605))) << "the red ERASE SAVE button";
+    EXPECT_TRUE(gold(mean(img, 805, 555, 870, 605))) << "the gold CLOSE button";
     const glm::vec3 play = mean(img, 70, 230, 170, 290);
     EXPECT_FALSE(gold(play)) << "the PLAY button shows only dimmed through the shade";
     EXPECT_GT(play.x, 0.1f) << "but it still shows";
+}
+
+// A point of an image's rectangle (from the last `dump ui`) as drawn: `u`, `v` in 0 … 1 from its
+// bottom left, moved `dx` pixels to the right.
+glm::vec3 pixelOf(const test::Shot& shot, const std::string& name, float u, float v, float dx = 0.0f) {
+    const nlohmann::json e = shot.ui(name, "image");
+    if (!e.is_object() || !e.contains("rect")) {
+        ADD_FAILURE() << name << " is not laid out";
+        return glm::vec3(0.0f);
+    }
+    const auto r = e["rect"].get<std::vector<float>>();
+    const float x = r[0] + u * r[2] + dx;
+    const float row = static_cast<float>(shot.image.height()) - (r[1] + v * r[3]);
+    return glm::vec3(shot.image.pixel(static_cast<int>(x), static_cast<int>(row)));
+}
+bool shown(const test::Shot& shot, const std::string& name) {
+    return shot.ui(name, "image").value("visible", false);
+}
+
+// The rim that marks a chosen option shows gold round it, where an option not chosen shows what
+// lies around it; a dark paint shows as itself above its lock.
+TEST(Screens, ChosenOptionsWearAGoldRimAndADarkPaintShowsUnderItsLock) {
+    const test::Shot settings = test::shootScreen(
+        "settings-quality", "frames 5\ntap @SettingActive(true)\ntap @QualitySetting(2)\nframes 5\ndump ui");
+    EXPECT_TRUE(gold(pixelOf(settings, "Quality MEDIUM", 0.0f, 0.5f, -2.0f))) << "the chosen level's rim";
+    EXPECT_FALSE(gold(pixelOf(settings, "Quality ULTRA", 0.0f, 0.5f, -2.0f))) << "no rim round another";
+    EXPECT_TRUE(shown(settings, "Quality MEDIUM Tick"));
+    EXPECT_FALSE(shown(settings, "Quality ULTRA Tick"));
+
+    const std::string customize = kShowroom + "tap @CustomizeVehicle\nframes 5\n";
+    const test::Shot smoke = test::shootScreen(
+        "garage-smoke", customize + "tap @ActiveSmokeColor\ntap @ActiveCurrentColor(3)\nframes 5\ndump ui");
+    EXPECT_TRUE(gold(pixelOf(smoke, "Smoke Swatch 3", 0.0f, 0.5f, -2.0f)));
+    EXPECT_FALSE(gold(pixelOf(smoke, "Smoke Swatch 1", 0.0f, 0.5f, -2.0f)));
+
+    const test::Shot paints = test::shootScreen(
+        "garage-paint-marks", customize + "tap @OpenPaintShop\ntap @renk5\nframes 5\ndump ui");
+    EXPECT_TRUE(gold(pixelOf(paints, "Paint 5", 0.0f, 0.5f, -3.0f)));
+    EXPECT_FALSE(gold(pixelOf(paints, "Paint 6", 0.0f, 0.5f, -3.0f)));
+    EXPECT_TRUE(shown(paints, "Paint 1 Worn")) << "a new player wears paint 1";
+    EXPECT_TRUE(shown(paints, "Paint 14 Lock"));
+    // Paint 14, a dark grey, stands apart from the dark tray above its lock.
+    const glm::vec3 paint14 = pixelOf(paints, "Paint 14", 0.5f, 0.8f);
+    const glm::vec3 tray = pixelOf(paints, "Paint Tray", 0.8f, 0.5f);
+    EXPECT_GT(brightness(paint14), brightness(tray) + 0.08f)
+        << paint14.x << " " << paint14.y << " " << paint14.z << " on " << tray.x << " " << tray.y << " "
+        << tray.z;
 }
 
 TEST(Screens, PaintShopShowsThePreviewedPaint) {

@@ -65,18 +65,37 @@ TEST(MenuScenario, EraseAllLeavesOnlyTheStartUpDefaults) {
         "prefs set BestTime1 float 61.5\nprefs set LevelStar1 int 3\nprefs set nitro int 1\n"
         "prefs set renk7alindi int 1\nprefs set teker2alindi int 1\nprefs set para4alindi int 1\n"
         "prefs set VehicleWheelsColor1 string AAAAgD8AAAAAAAAAAM3MTD4=\n"
-        "tap @SettingActive(true)\ntap @EraseSave\nframes 3\n"
+        // The button only asks; cancelling the question keeps everything.
+        "tap @SettingActive(true)\ntap @Show(EraseConfirm)\nframes 2\ndump ui\ndump store\n"
+        "tap @Hide(EraseConfirm)\nframes 2\ndump ui\ndump store\n"
+        "tap @Show(EraseConfirm)\ntap @EraseSave\nframes 3\n"
         "dump store\ndump material Vehicle 1 Wheels\ndump ui\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto stores = MenuScript::dumps(r, "store");
+    const auto uis = MenuScript::dumps(r, "ui");
+    ASSERT_EQ(stores.size(), 3u);
+    for (int asked : {0, 1}) {
+        SCOPED_TRACE(asked == 0 ? "asked" : "cancelled");
+        const Json kept = MenuScript::values(stores.at(static_cast<std::size_t>(asked)));
+        EXPECT_EQ(kept["GameScore"], 50000);
+        EXPECT_EQ(kept["renk7alindi"], 1);
+        EXPECT_EQ(MenuScript::element(uis.at(static_cast<std::size_t>(asked)), "EraseConfirm ERASE",
+                                      "button")["visible"],
+                  asked == 0);
+        EXPECT_EQ(MenuScript::element(uis.at(static_cast<std::size_t>(asked)), "Settings Close",
+                                      "button")["visible"],
+                  true);
+    }
     EXPECT_EQ(
-        MenuScript::values(MenuScript::dumps(r, "store").at(0)),
+        MenuScript::values(stores.at(2)),
         Json::parse(R"({"BoughtVehicle0":1,"ControlMode":"Buttons","CurrentLevelNumber":0,"CurrentVehicle":0,
                               "GameScore":0,"QualitySettings":4,"Sensitivity":1.0,"donsunmu":0})"));
     const Json rims = MenuScript::dumps(r, "material").at(0);
     EXPECT_EQ(rims["colors"]["_Color"], Json::parse("[0.7,0.7,0.7,1.0]"));
-    const Json ui = MenuScript::dumps(r, "ui").at(0);
+    const Json ui = uis.at(2);
     EXPECT_EQ(MenuScript::element(ui, "Audio", "toggle")["on"], true);
     EXPECT_EQ(MenuScript::element(ui, "Play", "button")["visible"], true) << "the menu was rebuilt";
+    EXPECT_EQ(MenuScript::element(ui, "EraseConfirm ERASE", "button")["visible"], false);
     EXPECT_EQ(MenuScript::element(ui, "Settings Close", "button")["visible"], false);
 }
 
@@ -161,6 +180,28 @@ TEST(MenuScenario, NitroWithoutTheCoinsShowsTheNoticeAndStoresNothing) {
     const Json store = MenuScript::values(MenuScript::dumps(r, "store").at(0));
     EXPECT_EQ(store["GameScore"], 2499);
     EXPECT_FALSE(store.contains("nitro"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MenuScenario, ThePaintStudiosBackLeadsToTheCustomisationViewItWasOpenedFrom) {
+    MenuScript game;
+    const auto r = game.run(
+        "tap @CurrentPanel(1)\ntap @CustomizeVehicle\ntap @OpenPaintStudio\nuntil scene paintStudio 5\n"
+        "tap @BackToGarage\nuntil scene menu 5\nframes 2\ndump ui\n"
+        // Only that once: a race and back lands on the main panel again.
+        "tap @OutCustomizeVehicle\ntap @CurrentPanel(2)\ntap @StartGame\nuntil scene level1 15\nwait 5\n"
+        "tap @PauseGame\ntap @MainMenu\nuntil scene menu 15\nframes 2\ndump ui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto uis = MenuScript::dumps(r, "ui");
+    ASSERT_EQ(uis.size(), 2u);
+    EXPECT_EQ(MenuScript::element(uis[0], "Paint Studio", "button")["usable"], true);
+    EXPECT_EQ(MenuScript::element(uis[0], "Customize Done", "button")["usable"], true);
+    EXPECT_EQ(MenuScript::element(uis[0], "Play", "button")["visible"], false);
+    EXPECT_EQ(MenuScript::element(uis[1], "Play", "button")["usable"], true);
+    EXPECT_EQ(MenuScript::element(uis[1], "Paint Studio", "button")["visible"], false);
 }
 
 }  // namespace

@@ -146,6 +146,22 @@ TEST(SettingsPanel, EraseLeavesOnlyTheDefaultsAndGreysTheRims) {
     EXPECT_TRUE(m.menuGUI.audio->isOn());
     EXPECT_TRUE(w.object("Drift Assist").get<sw::ui::Toggle>()->isOn());
     EXPECT_FLOAT_EQ(w.world.engine().audio().listenerVolume(), 1.0f);
+
+    // The rebuilt menu writes its white under "_DiffuseColor", but the rims show the colour written
+    // last of the two, and that stays erase-all's grey.
+    const glm::vec4 grey(0.7f, 0.7f, 0.7f, 1.0f);
+    for (const sw::render::Material* rim : rims) {
+        EXPECT_EQ(rim->getColor("_DiffuseColor"), glm::vec4(1.0f));
+        EXPECT_EQ(rim->latestColor("_Color", "_DiffuseColor"), "_Color");
+        EXPECT_EQ(rim->getColor("_Color"), grey);
+    }
+    // A rim colour stored after that is the one the next menu shows.
+    game::storeColor(w.store(), keys::vehicleWheelsColor(1), {0.1f, 0.2f, 0.3f, 1.0f});
+    w.world.engine().scenes().load(0);
+    w.world.frames(2);
+    EXPECT_EQ(rims[1]->latestColor("_Color", "_DiffuseColor"), "_DiffuseColor");
+    EXPECT_EQ(rims[1]->getColor("_DiffuseColor"), glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
+    EXPECT_EQ(rims[0]->latestColor("_Color", "_DiffuseColor"), "_Color") << "still grey";
 }
 
 }  // namespace

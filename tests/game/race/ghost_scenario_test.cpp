@@ -92,8 +92,9 @@ TEST(GhostScenario, TheBestLapIsKeptShownBeatenOnlyByAFasterLapAndErased) {
     EXPECT_FLOAT_EQ(store["BestTime1"]["float"].get<float>(), lap->lapTime);
 
     // 4. Erasing the save removes it like every other key.
-    auto erase = test::runGame({"--headless", "--store", (dir / "prefs.db").string()},
-                               "frames 2\ntap @SettingActive(true)\ntap @EraseSave\nframes 3\nquit\n");
+    auto erase = test::runGame(
+        {"--headless", "--store", (dir / "prefs.db").string()},
+        "frames 2\ntap @SettingActive(true)\ntap @Show(EraseConfirm)\ntap @EraseSave\nframes 3\nquit\n");
     ASSERT_EQ(erase.exitCode, 0) << erase.err;
     store = storeOf(dir);
     EXPECT_FALSE(store.contains("GhostLap1")) << store.dump();

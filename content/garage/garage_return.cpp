@@ -1,0 +1,20 @@
+#include "content/garage/garage_return.h"
+
+#include "engine/core/fields.h"
+#include "engine/core/scene_object.h"
+#include "game/menu/main_menu.h"
+
+namespace content {
+
+void GarageReturn::describe(sw::Fields& f) const {
+    f.add("menu", menu != nullptr ? &menu->object() : nullptr);
+}
+
+void GarageReturn::start() {
+    if (menu == nullptr)
+        return;
+    menu->CurrentPanel(static_cast<int>(game::Panels::SelectVehicle));
+    menu->CustomizeVehicle();
+}
+
+}  // namespace content
