@@ -5,24 +5,23 @@
 namespace sw::render {
 
 Material::Material(std::string name, std::string shader)
-    : name_(std::move(name)), shader_(std::move(shader)) {
-    if (ShaderCatalog::find(shader_) == nullptr)
-        shader_ = "Standard";
+    : name_(std::move(name)), shader_(std::move(shader)), entry_(&ShaderCatalog::get(shader_)) {
+    shader_ = entry_->name;
     applyDefaults();
 }
 
 void Material::applyDefaults() {
-    const ShaderCatalog::Entry* entry = ShaderCatalog::find(shader_);
-    for (const auto& [k, v] : entry->floats)
+    for (const auto& [k, v] : entry_->floats)
         floats_.try_emplace(k, v);
-    for (const auto& [k, v] : entry->colors) {
+    for (const auto& [k, v] : entry_->colors) {
         if (colors_.try_emplace(k, v).second)
             colorWritten_[k] = 0;
     }
 }
 
 void Material::setShader(std::string shader) {
-    shader_ = ShaderCatalog::find(shader) ? std::move(shader) : "Standard";
+    entry_ = &ShaderCatalog::get(shader);
+    shader_ = entry_->name;
     applyDefaults();
     ++revision_;
 }
@@ -104,7 +103,7 @@ bool Material::isKeywordEnabled(std::string_view keyword) const {
 
 std::string Material::variantKey() const {
     std::string key = shader_;
-    for (const std::string& k : ShaderCatalog::find(shader_)->keywords) {
+    for (const std::string& k : entry_->keywords) {
         if (isKeywordEnabled(k))
             key += "+" + k;
     }
@@ -112,12 +111,10 @@ std::string Material::variantKey() const {
 }
 
 bool Material::blended() const {
-    const ShaderCatalog::Entry* entry = ShaderCatalog::find(shader_);
-    if (entry->transparent)
+    if (entry_->transparent)
         return true;
-    if (shader_ == "Standard" || shader_ == "Unlit") {
+    if (entry_->fades)
         return getFloat("_Transparency") < 0.999f || getColor("_Color").w < 0.999f;
-    }
     return false;
 }
 

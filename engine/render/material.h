@@ -9,6 +9,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/render/shader_catalog.h"
+
 namespace sw::render {
 
 // A named set of shader parameters: floats, colours and keywords. The renderer compiles one
@@ -21,6 +23,8 @@ class Material {
 
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] const std::string& shader() const { return shader_; }
+    /// The catalog's entry of shader(): how the renderer draws this material.
+    [[nodiscard]] const ShaderCatalog::Entry& shaderEntry() const { return *entry_; }
     /// Changing the shader keeps the parameters already set and adds the new shader's defaults.
     void setShader(std::string shader);
 
@@ -63,6 +67,7 @@ class Material {
 
     std::string name_;
     std::string shader_;
+    const ShaderCatalog::Entry* entry_ = nullptr;  ///< of shader_, never null
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, glm::vec4, std::less<>> colors_;
     std::map<std::string, std::uint64_t, std::less<>> colorWritten_;

@@ -39,7 +39,7 @@ namespace {
 
 std::vector<std::string> keywordDefines(const Material& m) {
     std::vector<std::string> out;
-    for (const std::string& k : ShaderCatalog::find(m.shader())->keywords) {
+    for (const std::string& k : m.shaderEntry().keywords) {
         if (m.isKeywordEnabled(k))
             out.push_back(k);
     }
@@ -52,22 +52,16 @@ float maxScale(const glm::mat4& model) {
                      glm::length(glm::vec3(model[2]))});
 }
 
-// The road, and every big surface drawn with the standard shader, is lit per corner: their
-// pixels cost little but for the shadow look-up, which they then make only where a shadow falls.
 bool litPerCorner(const Material& m, int sizeClass) {
-    return m.shader() == "Road" || (sizeClass > 0 && m.shader() == "Standard");
+    return sizeClass >= m.shaderEntry().perCornerFrom;
 }
 
-const char* programName(const std::string& shader) {
-    if (shader == "CarPaint")
-        return "carpaint";
-    if (shader == "Rim")
-        return "rim";
-    if (shader == "Road")
-        return "road";
-    if (shader == "Unlit" || shader == "Particle" || shader == "SkidMark")
-        return "unlit";
-    return "standard";
+// The defines of a material drawn per corner: the shader's own, and whether the shadow is looked up.
+void addPerCornerDefines(const Material& m, bool shadowLookup, std::vector<std::string>& defines) {
+    if (!m.shaderEntry().perCornerDefine.empty())
+        defines.push_back(m.shaderEntry().perCornerDefine);
+    if (!shadowLookup)
+        defines.push_back("UNSHADOWED");
 }
 
 // Planes of the view frustum (x, y, z, d) from a view-projection matrix, pointing inward.
@@ -219,20 +213,20 @@ std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Services& services,
         out.push_back({fixed, {}});
     for (const MeshRenderer* r : scene.behavioursOf<MeshRenderer>()) {
         const Material* m = r->sharedMaterial();
-        if (m == nullptr || ShaderCatalog::find(m->shader()) == nullptr)
+        if (m == nullptr)
             continue;
         const std::vector<std::string> keywords = keywordDefines(*m);
-        out.push_back({programName(m->shader()), keywords});
+        const std::string& program = m->shaderEntry().program;
+        out.push_back({program, keywords});
         // The variants of the sizes lit per corner, with and without the shadow look-up.
         for (int sizeClass = 0; sizeClass < 3; ++sizeClass) {
             if (!litPerCorner(*m, sizeClass))
                 continue;
-            std::vector<std::string> lit = keywords;
-            if (m->shader() == "Standard")
-                lit.push_back("VERTEX_LIT");
-            out.push_back({programName(m->shader()), lit});
-            lit.push_back("UNSHADOWED");
-            out.push_back({programName(m->shader()), lit});
+            for (const bool shadowLookup : {true, false}) {
+                std::vector<std::string> lit = keywords;
+                addPerCornerDefines(*m, shadowLookup, lit);
+                out.push_back({program, lit});
+            }
         }
     }
     const QualitySettings::Level& level = services.get<Graphics>().quality().current();
@@ -282,13 +276,9 @@ void Renderer::prepareSome() {
 
 GlShader* Renderer::programFor(const Material& material, int sizeClass, bool shadowLookup) {
     std::vector<std::string> defines = keywordDefines(material);
-    if (litPerCorner(material, sizeClass)) {
-        if (material.shader() == "Standard")
-            defines.push_back("VERTEX_LIT");
-        if (!shadowLookup)
-            defines.push_back("UNSHADOWED");
-    }
-    return shaders_.get(programName(material.shader()), defines);
+    if (litPerCorner(material, sizeClass))
+        addPerCornerDefines(material, shadowLookup, defines);
+    return shaders_.get(material.shaderEntry().program, defines);
 }
 
 void Renderer::bindFrameUniforms(GlShader& s, const glm::mat4& viewProj, const glm::vec3& eye,
@@ -319,8 +309,8 @@ void Renderer::applyMaterial(GlShader& s, const Material& m, const Mesh* mesh) {
         s.set(name, value);
     for (const auto& [name, value] : m.colors())
         s.set(name, value);
-    if (m.shader() == "Rim")
-        s.set("uRimColor", m.getColor(m.latestColor("_Color", "_DiffuseColor")));
+    if (const ShaderCatalog::Entry& e = m.shaderEntry(); !e.latestColorUniform.empty())
+        s.set(e.latestColorUniform, m.getColor(m.latestColor(e.latestColorA, e.latestColorB)));
     if (mesh != nullptr) {
         s.set("uBoundsMin", mesh->boundsMin());
         s.set("uBoundsMax", mesh->boundsMax());

@@ -89,6 +89,11 @@ TEST(Material, BlendedPassForFadedObstaclesAndSmokeOnly) {
     Material paint("p", "CarPaint");
     paint.setFloat("_Transparency", 0.0f);
     EXPECT_FALSE(paint.blended()) << "only shaders that fade honour _Transparency";
+    paint.setShader("SkidMark");
+    EXPECT_TRUE(paint.blended()) << "a material given another shader draws as that one";
+    paint.setShader("NoSuchShader");
+    EXPECT_EQ(paint.shader(), "Standard");
+    EXPECT_TRUE(paint.blended()) << "the fallback fades, and _Transparency is 0";
 }
 
 TEST(Material, RimShowsWhicheverColourWasWrittenLast) {

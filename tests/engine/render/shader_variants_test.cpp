@@ -29,6 +29,21 @@ TEST(ShaderVariants, EveryProgramAndPaintVariantBuildsOnDesktopAndPhoneProfiles)
         }
         for (const char* program : {"standard", "unlit"})
             EXPECT_EQ(library.check(program, {"VERTEX_LIT"}), "") << program;
+        // What the catalogue has the renderer ask for: each shader's program, lit per corner
+        // with and without the shadow look-up where it is.
+        using sw::render::ShaderCatalog;
+        for (const ShaderCatalog::Entry& e : ShaderCatalog::all()) {
+            SCOPED_TRACE(e.name);
+            EXPECT_EQ(library.check(e.program, {}), "");
+            if (e.perCornerFrom >= ShaderCatalog::kNeverPerCorner)
+                continue;
+            std::vector<std::string> lit;
+            if (!e.perCornerDefine.empty())
+                lit.push_back(e.perCornerDefine);
+            EXPECT_EQ(library.check(e.program, lit), "");
+            lit.push_back("UNSHADOWED");
+            EXPECT_EQ(library.check(e.program, lit), "");
+        }
         const auto& keywords = sw::render::ShaderCatalog::find("CarPaint")->keywords;
         for (unsigned mask = 0; mask < (1u << keywords.size()); ++mask) {
             std::vector<std::string> on;
