@@ -4,7 +4,6 @@ namespace sw::presets {
 
 VehicleSettings hatchback() {
     VehicleSettings s;
-    s.name = "Hatch";
     s.body.mass = 1080.0f;
     s.body.size = {1.7f, 0.7f, 3.9f};
     s.body.boxCenter = {0.0f, 0.75f, 0.05f};
@@ -40,14 +39,12 @@ VehicleSettings hatchback() {
 
 VehicleSettings coupe() {
     VehicleSettings s;  // the defaults are the coupe
-    s.name = "Coupe";
     s.rear.tyre.friction = 1.1f;
     return s;
 }
 
 VehicleSettings muscle() {
     VehicleSettings s;
-    s.name = "Muscle";
     s.body.mass = 1420.0f;
     s.body.size = {1.9f, 0.8f, 4.7f};
     s.body.boxCenter = {0.0f, 0.8f, 0.0f};
@@ -85,10 +82,6 @@ VehicleSettings muscle() {
     s.steering.highSpeedAngle = 8.0f;
     s.nitro.torqueBoost = 0.4f;
     return s;
-}
-
-std::vector<VehicleSettings> all() {
-    return {hatchback(), coupe(), muscle()};
 }
 
 }  // namespace sw::presets

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "vehicle/vehicle_settings.h"
 
-// The game's three cars, in the order of the garage's list.
+// How the game's three cars drive. VehicleCatalogue names them, prices them and puts them in the
+// garage's order; the settings here keep the default name.
 namespace sw::presets {
 
 /// Light and short: little power, quick to turn, drifts best off the handbrake.
@@ -13,8 +12,5 @@ VehicleSettings hatchback();
 VehicleSettings coupe();
 /// Heavy and long: a lot of low-down torque through four tall gears; lazy to turn, long slides.
 VehicleSettings muscle();
-
-/// hatchback, coupe, muscle.
-std::vector<VehicleSettings> all();
 
 }  // namespace sw::presets

@@ -11,6 +11,7 @@
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
+#include "vehicle/vehicle_catalogue.h"
 #include "vehicle/vehicle_settings.h"
 
 namespace content {
@@ -36,7 +37,7 @@ float bonnetTop(const MeshFactory::CarBodyShape& s, float f) {
 // What tells the three cars apart besides their outline: roof rails and a small roof spoiler on
 // the hatchback, a rear wing and side skirts on the coupe, a bonnet scoop, a ducktail and twin
 // exhausts on the muscle car. Dark parts go into `trim`, body-coloured ones into `painted`.
-void addDetails(int index, const MeshFactory::CarBodyShape& s, sw::render::Mesh& trim,
+void addDetails(int model, const MeshFactory::CarBodyShape& s, sw::render::Mesh& trim,
                 sw::render::Mesh& painted) {
     static const auto unit = MeshFactory::box({1.0f, 1.0f, 1.0f});
     static const auto pipe = MeshFactory::cylinder(1.0f, 1.0f, 10);
@@ -47,7 +48,7 @@ void addDetails(int index, const MeshFactory::CarBodyShape& s, sw::render::Mesh&
     };
     const glm::vec4 dark{0.06f, 0.06f, 0.07f, 1.0f}, chrome{0.75f, 0.75f, 0.78f, 1.0f}, white{1, 1, 1, 1};
     const float roofHalf = s.width * s.tumblehome * 0.5f;
-    switch (index) {
+    switch (model) {
         case 0: {
             const float len = (s.roofEnd - s.roofStart) * s.length * 0.95f;
             const float z = zAt((s.roofStart + s.roofEnd) * 0.5f);
@@ -86,10 +87,10 @@ void addDetails(int index, const MeshFactory::CarBodyShape& s, sw::render::Mesh&
 
 }  // namespace
 
-CarLook carLook(int index, const sw::VehicleSettings& s) {
+CarLook carLook(int model, const sw::VehicleSettings& s) {
     CarLook look;
     look.shape.length = s.body.size.z;
-    switch (index) {
+    switch (model) {
         case 0:  // the hatchback: short, tall roof, upright tail
             look.shape.roofHeight = 1.42f;
             look.shape.roofStart = 0.4f;
@@ -124,11 +125,13 @@ CarModel buildCarModel(sw::SceneObject& root, int index, const sw::VehicleSettin
                        const std::array<sw::SceneObject*, kCarWheels>& wheels, const WheelSetNamer& name) {
     sw::Scene& scene = root.scene();
     sw::Engine& engine = scene.engine();
-    const CarLook look = carLook(index, settings);
+    const sw::VehicleCatalogue::Car* car = sw::VehicleCatalogue::find(index);
+    const int shape = car != nullptr ? car->model : index;
+    const CarLook look = carLook(shape, settings);
     const MeshFactory::CarBody parts = MeshFactory::carBody(look.shape);
 
     // The body-coloured details are part of the body's own mesh, so every paint covers them.
-    addDetails(index, look.shape, *parts.trim, *parts.body);
+    addDetails(shape, look.shape, *parts.trim, *parts.body);
 
     CarModel model;
     model.body = scene.create("Body", &root);

@@ -18,12 +18,13 @@ namespace content {
 inline constexpr int kWheelSets = 6;
 inline constexpr int kCarWheels = 4;  ///< front left, front right, rear left, rear right (A … D)
 
-/// How vehicle `index` looks: its body and the paint it is built in.
+/// How a car of body `model` (VehicleCatalogue::Car::model) looks: its body and the paint it is
+/// built in.
 struct CarLook {
     sw::render::MeshFactory::CarBodyShape shape;
     glm::vec4 paint{1.0f};
 };
-CarLook carLook(int index, const sw::VehicleSettings& settings);
+CarLook carLook(int model, const sw::VehicleSettings& settings);
 
 /// The visual parts of one car that the garage dresses.
 struct CarModel {
@@ -35,9 +36,9 @@ struct CarModel {
 /// Names a wheel-set object from its set number (1 … 6) and wheel (0 … 3, A … D).
 using WheelSetNamer = std::function<std::string(int set, int wheel)>;
 
-/// Builds the body of vehicle `index` (with glass and trim) under `root`, and the six wheel sets
-/// under each of the four wheel objects, which the caller has placed at the wheel centres. The body
-/// wears the app-wide "Vehicle N Paint", the rims "Vehicle N Wheels"; only wheel set 1 is shown.
+/// Builds the body of vehicle `index` (the catalogue's model, with glass and trim) under `root`, and the six
+/// wheel sets under each of the four wheel objects, which the caller has placed at the wheel centres. The
+/// body wears the app-wide "Vehicle N Paint", the rims "Vehicle N Wheels"; only wheel set 1 is shown.
 CarModel buildCarModel(sw::SceneObject& root, int index, const sw::VehicleSettings& settings,
                        const std::array<sw::SceneObject*, kCarWheels>& wheels, const WheelSetNamer& name);
 

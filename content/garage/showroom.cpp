@@ -12,7 +12,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/runtime/engine.h"
 #include "game/garage/wheel_names.h"
-#include "vehicle/vehicle_presets.h"
+#include "vehicle/vehicle_catalogue.h"
 
 namespace content {
 namespace {
@@ -86,7 +86,8 @@ void buildSet(sw::Scene& scene, Showroom& room) {
 ShowroomCar buildCar(sw::Scene& scene, sw::SceneObject* parent, int index, const sw::VehicleSettings& s) {
     sw::render::MaterialLibrary& lib = scene.engine().materials();
     ShowroomCar car;
-    car.vehicle = scene.create(vehicleList()[static_cast<std::size_t>(index)].name, parent);
+    car.vehicle =
+        scene.create(std::string(sw::VehicleCatalogue::cars()[static_cast<std::size_t>(index)].name), parent);
 
     // Wheels stand on the turntable, their centres one radius up.
     std::array<sw::SceneObject*, kCarWheels> wheels{};
@@ -131,10 +132,9 @@ ShowroomCar buildCar(sw::Scene& scene, sw::SceneObject* parent, int index, const
 Showroom buildShowroom(sw::Scene& scene) {
     Showroom room;
     buildSet(scene, room);
-    const auto presets = sw::presets::all();
-    const std::size_t count = std::min(presets.size(), vehicleList().size());
-    for (std::size_t i = 0; i < count; ++i) {
-        room.cars.push_back(buildCar(scene, room.vehicleRoot, static_cast<int>(i), presets[i]));
+    const auto settings = sw::VehicleCatalogue::allSettings();
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        room.cars.push_back(buildCar(scene, room.vehicleRoot, static_cast<int>(i), settings[i]));
     }
     return room;
 }

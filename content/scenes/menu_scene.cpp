@@ -20,6 +20,7 @@
 #include "game/menu/game_manager_menu.h"
 #include "game/menu/main_menu.h"
 #include "game/race/format_seconds_script.h"
+#include "vehicle/vehicle_catalogue.h"
 
 namespace content {
 namespace {
@@ -52,11 +53,11 @@ sw::SceneObject* buildRig(sw::Scene& scene, const Showroom& showroom) {
 }
 
 void wireVehicles(game::MainMenu& menu, const Showroom& showroom) {
-    const auto& list = vehicleList();
+    const auto& list = sw::VehicleCatalogue::cars();
     for (std::size_t i = 0; i < showroom.cars.size(); ++i) {
         const ShowroomCar& car = showroom.cars[i];
         game::MainMenu::VehicleSetting v;
-        v.name = list[i].name;
+        v.name = std::string(list[i].name);
         v.price = list[i].price;
         v.vehicle = car.vehicle;
         v.wheelSmokes = car.wheelSmokes;

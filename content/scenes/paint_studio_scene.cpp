@@ -26,7 +26,7 @@
 #include "game/paint-editor/runtime_edit.h"
 #include "game/pickups/run_button.h"
 #include "game/state/pref_keys.h"
-#include "vehicle/vehicle_presets.h"
+#include "vehicle/vehicle_catalogue.h"
 
 namespace content {
 namespace {
@@ -79,12 +79,10 @@ void buildSet(sw::Scene& scene) {
 
 /// The player's chosen car, wearing its paint, with a collider so that a tap finds it.
 sw::SceneObject* buildCar(sw::Scene& scene) {
-    const auto presets = sw::presets::all();
-    const int count = static_cast<int>(std::min(presets.size(), vehicleList().size()));
     int index = scene.engine().store().readInt(game::keys::CurrentVehicle);
-    if (index < 0 || index >= count)
+    if (sw::VehicleCatalogue::find(index) == nullptr)
         index = 0;
-    const sw::VehicleSettings& s = presets[static_cast<std::size_t>(index)];
+    const sw::VehicleSettings s = sw::VehicleCatalogue::settings(*sw::VehicleCatalogue::find(index));
 
     sw::SceneObject* car = scene.create("Studio Car");
     car->setTag("Player");

@@ -9,8 +9,8 @@
 #include "engine/runtime/engine.h"
 #include "engine/store/store.h"
 #include "vehicle/vehicle_builder.h"
+#include "vehicle/vehicle_catalogue.h"
 #include "vehicle/vehicle_controller.h"
-#include "vehicle/vehicle_presets.h"
 
 namespace content {
 namespace {
@@ -76,7 +76,7 @@ VehicleFigures measureVehicle(const sw::VehicleSettings& settings) {
 const std::vector<VehicleFigures>& vehicleFigures() {
     static const std::vector<VehicleFigures> figures = [] {
         std::vector<VehicleFigures> out;
-        for (const auto& s : sw::presets::all())
+        for (const auto& s : sw::VehicleCatalogue::allSettings())
             out.push_back(measureVehicle(s));
         return out;
     }();

@@ -27,8 +27,8 @@
 #include "game/state/color_prefs.h"
 #include "game/state/pref_keys.h"
 #include "vehicle/vehicle_builder.h"
+#include "vehicle/vehicle_catalogue.h"
 #include "vehicle/vehicle_controller.h"
-#include "vehicle/vehicle_presets.h"
 
 namespace content {
 namespace {
@@ -155,18 +155,13 @@ sw::Template raceTemplate(int index, sw::VehicleSettings settings) {
 
 }  // namespace
 
-const std::vector<VehicleInfo>& vehicleList() {
-    static const std::vector<VehicleInfo> list{{"Hatch", 0}, {"Coupe", 10000}, {"Muscle", 25000}};
-    return list;
-}
-
 std::string vehicleMaterialName(int index, const char* part) {
     return "Vehicle " + std::to_string(index) + " " + part;
 }
 
 std::vector<sw::Template> carLookTemplates() {
     std::vector<sw::Template> out;
-    const auto settings = sw::presets::all();
+    const auto settings = sw::VehicleCatalogue::allSettings();
     for (std::size_t i = 0; i < settings.size(); ++i) {
         out.push_back([index = static_cast<int>(i), s = settings[i]](sw::SceneObject& root) {
             // The wheels stand where the race car's hang at rest.
@@ -188,7 +183,7 @@ std::vector<sw::Template> carLookTemplates() {
 
 std::vector<sw::Template> raceVehicleTemplates() {
     std::vector<sw::Template> out;
-    const auto settings = sw::presets::all();
+    const auto settings = sw::VehicleCatalogue::allSettings();
     for (std::size_t i = 0; i < settings.size(); ++i)
         out.push_back(raceTemplate(static_cast<int>(i), settings[i]));
     return out;

@@ -7,14 +7,6 @@
 
 namespace content {
 
-/// The garage's cars, in the order of its list: the vehicle index stored as "CurrentVehicle"
-/// picks the same car in the garage and in a race.
-struct VehicleInfo {
-    std::string name;
-    int price = 0;  ///< coins; vehicle 0 is owned from the start
-};
-const std::vector<VehicleInfo>& vehicleList();
-
 /// Name of a vehicle's app-wide materials: "Vehicle 0 Paint", "Vehicle 0 Wheels", "Vehicle 0 Smoke".
 std::string vehicleMaterialName(int index, const char* part);
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <cstdint>
-
 #include <glm/vec4.hpp>
 
 #include "engine/ui/null_safe.h"
 
-// What the menu controller's files share: its colours, prices and the UI helpers.
+// What the menu controller's files share: its colours and the UI helpers.
 namespace game::main_menu_look {
 
 using sw::ui::objectOf;
@@ -24,9 +22,6 @@ constexpr glm::vec4 kRestColor{0.7f, 0.7f, 0.7f,
 constexpr glm::vec4 kOpenLevel{0.3f, 0.3f, 0.3f, 1.0f};
 constexpr glm::vec4 kLockedLevel{1.0f, 0.5f, 0.5f, 1.0f};
 
-/// Vehicles for sale and their prices; the record's own price is only what the label shows.
-constexpr std::int32_t kVehicle1Price = 10000;
-constexpr std::int32_t kVehicle2Price = 25000;
 /// Random colour components run over 0 … 1.1, both ends included.
 constexpr float kRandomColorMax = 1.1f;
 

@@ -28,6 +28,7 @@
 #include "game/race/time_text.h"
 #include "game/state/color_prefs.h"
 #include "game/state/pref_keys.h"
+#include "vehicle/vehicle_catalogue.h"
 
 namespace game {
 
@@ -139,14 +140,12 @@ void MainMenu::PreviousVehicle() {
 }
 
 void MainMenu::BuyVehicle() {
-    std::int32_t price = 0;
-    if (currentVehicleNumber == 1) {
-        price = kVehicle1Price;
-    } else if (currentVehicleNumber == 2) {
-        price = kVehicle2Price;
-    } else {
+    // The catalogue's price is charged, the same the menu scene gave the record's label; the car
+    // owned from the start is not for sale.
+    const sw::VehicleCatalogue::Car* car = sw::VehicleCatalogue::find(currentVehicleNumber);
+    if (car == nullptr || car->price <= 0)
         return;
-    }
+    const std::int32_t price = car->price;
     sw::Store& store = engine().store();
     const std::int32_t coins = store.readInt(keys::GameScore);
     if (coins < price) {

@@ -46,7 +46,9 @@ void rollAt(VehicleWorld& w, float kmh) {
 
 class Handling : public ::testing::TestWithParam<int> {
   protected:
-    VehicleSettings car() const { return presets::all()[static_cast<std::size_t>(GetParam())]; }
+    VehicleSettings car() const {
+        return VehicleCatalogue::allSettings()[static_cast<std::size_t>(GetParam())];
+    }
 };
 
 // Throttle and full right held from 60 km/h: the tail steps out and the angle settles.
@@ -160,10 +162,10 @@ TEST_P(Handling, SteeringAloneIsAGripTurn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicle, Handling, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int>& param) {
-                             return presets::all()[static_cast<std::size_t>(param.param)].name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Vehicle, Handling, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& param) {
+        return VehicleCatalogue::allSettings()[static_cast<std::size_t>(param.param)].name;
+    });
 
 }  // namespace
 }  // namespace sw

@@ -291,7 +291,7 @@ TEST(Vehicle, NitroBurnsTheReserveForExtraPush) {
 
     // From a town speed in a low gear, for every car: the burn holds the gear up to the limiter
     // (a change only ever comes near the redline) and leaves the car faster, never slower.
-    for (const VehicleSettings& settings : presets::all()) {
+    for (const VehicleSettings& settings : VehicleCatalogue::allSettings()) {
         SCOPED_TRACE(settings.name);
         auto pull = [&settings](bool nitro) {
             VehicleWorld w(settings);

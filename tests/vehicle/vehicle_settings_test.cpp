@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "vehicle/vehicle_catalogue.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/vehicle_presets.h"
 
@@ -21,7 +22,7 @@ using ::testing::HasSubstr;
 TEST(Vehicle, PresetsAreValidAndDistinct) {
     std::set<std::string> names;
     std::set<float> masses;
-    for (const VehicleSettings& s : presets::all()) {
+    for (const VehicleSettings& s : VehicleCatalogue::allSettings()) {
         SCOPED_TRACE(s.name);
         EXPECT_THAT(s.problems(), ::testing::IsEmpty());
         names.insert(s.name);
@@ -76,7 +77,7 @@ TEST(Vehicle, SettingsProblemsNameTheField) {
 }
 
 TEST(Vehicle, RejectedSettingsAreLoggedAndReplacedByTheDefaults) {
-    VehicleSettings bad = presets::muscle();
+    VehicleSettings bad = VehicleCatalogue::settings(*VehicleCatalogue::find(2));
     bad.body.mass = -1.0f;
     bad.gearbox.forwardRatios.clear();
     log::Capture capture;

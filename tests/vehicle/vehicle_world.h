@@ -12,6 +12,7 @@
 #include "vehicle/driver_link.h"
 #include "vehicle/race_link.h"
 #include "vehicle/vehicle_builder.h"
+#include "vehicle/vehicle_catalogue.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/vehicle_presets.h"
 

@@ -12,8 +12,8 @@
 #include "game/race/game_ui.h"
 #include "game/race/node_chain_overlay.h"
 #include "support/test_world.h"
+#include "vehicle/vehicle_catalogue.h"
 #include "vehicle/vehicle_controller.h"
-#include "vehicle/vehicle_presets.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST(RaceSetUp, AStoredVehicleIndexOutsideTheListFallsBackToTheFirstCar) {
         world.frames(1);
         sw::VehicleController* car = game::AIControl::CurrentVehicle;
         ASSERT_NE(car, nullptr);
-        const auto& names = sw::presets::all();
+        const auto& names = sw::VehicleCatalogue::allSettings();
         const int expected = stored == 2 ? 2 : 0;
         EXPECT_EQ(car->settings().name, names[static_cast<std::size_t>(expected)].name);
         auto* driver = car->object().get<game::AIVehicle>();

@@ -14,8 +14,8 @@
 #include "engine/runtime/engine.h"
 #include "support/test_world.h"
 #include "vehicle/vehicle_builder.h"
+#include "vehicle/vehicle_catalogue.h"
 #include "vehicle/vehicle_controller.h"
-#include "vehicle/vehicle_presets.h"
 
 namespace content {
 namespace {
@@ -93,7 +93,7 @@ TEST(BarrierWall, StopsOrTurnsACarAsideWithoutLiftingIt) {
         {90.0f, 8.0f, "a glancing touch at 90 km/h: scraping along the wall costs speed"},
         {60.0f, 60.0f, "nearly head-on: the wall stops the car"},
     };
-    for (const sw::VehicleSettings& settings : sw::presets::all()) {
+    for (const sw::VehicleSettings& settings : sw::VehicleCatalogue::allSettings()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(settings.name + ": " + c.shows);
             const Hit hit = driveInto(settings, c.kmh, c.degrees);

@@ -21,8 +21,8 @@
 #include "game/state/color_prefs.h"
 #include "game/state/pref_keys.h"
 #include "support/test_world.h"
+#include "vehicle/vehicle_catalogue.h"
 #include "vehicle/vehicle_controller.h"
-#include "vehicle/vehicle_presets.h"
 
 namespace {
 
@@ -170,10 +170,10 @@ TEST(VehicleEffects, TheFittedWheelSetTurnsWithTheWheelsAndStandsProudOfTheBody)
     }
 
     // The chase camera looks over the tail: the tyres must stick out past the body's flanks.
-    const auto settings = sw::presets::all();
+    const auto settings = sw::VehicleCatalogue::allSettings();
     for (std::size_t i = 0; i < settings.size(); ++i) {
         SCOPED_TRACE(i);
-        const auto look = content::carLook(static_cast<int>(i), settings[i]);
+        const auto look = content::carLook(sw::VehicleCatalogue::cars()[i].model, settings[i]);
         const auto body = sw::render::MeshFactory::carBody(look.shape).body;
         float widest = 0.0f;
         for (const auto& v : body->vertices())

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "content/vehicles/vehicle_figures.h"
-#include "content/vehicles/vehicle_templates.h"
+#include "vehicle/vehicle_catalogue.h"
 
 namespace {
 
@@ -11,13 +12,14 @@ namespace {
 // enough that a player feels it.
 TEST(VehicleFigures, EachDearerCarIsQuickerAndTheFiguresAreACars) {
     const auto& figures = content::vehicleFigures();
-    const auto& list = content::vehicleList();
+    const auto& list = sw::VehicleCatalogue::cars();
     ASSERT_EQ(figures.size(), list.size());
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const auto& f = figures[i];
-        SCOPED_TRACE(list[i].name);
-        std::printf("%s: top %.0f km/h, 0-100 %.2f s, 100-0 %.1f m (%.2f g)\n", list[i].name.c_str(),
-                    f.topSpeedKmh, f.zeroTo100, f.stopFrom100, f.gripG);
+        const std::string name(list[i].name);
+        SCOPED_TRACE(name);
+        std::printf("%s: top %.0f km/h, 0-100 %.2f s, 100-0 %.1f m (%.2f g)\n", name.c_str(), f.topSpeedKmh,
+                    f.zeroTo100, f.stopFrom100, f.gripG);
         EXPECT_GT(f.topSpeedKmh, 150.0f);
         EXPECT_LT(f.topSpeedKmh, 320.0f);
         EXPECT_GT(f.zeroTo100, 2.5f);

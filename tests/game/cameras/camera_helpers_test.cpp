@@ -11,8 +11,8 @@
 #include "game/cameras/waypoint.h"
 #include "game/race/ai_control.h"
 #include "support/test_world.h"
+#include "vehicle/vehicle_catalogue.h"
 #include "vehicle/vehicle_controller.h"
-#include "vehicle/vehicle_presets.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST(MiniMap, TheMapCameraKeeps25MetresAboveThePlaneOverTheCarTurnedWithIt) {
         map->miniMapCamera = mapCamera;
         car = s.create("Car");
     });
-    auto* vehicle = car->add<sw::VehicleController>(sw::presets::all().front());
+    auto* vehicle = car->add<sw::VehicleController>(sw::VehicleCatalogue::allSettings().front());
     game::AIControl::CurrentVehicle = vehicle;
     for (const float height : {0.5f, 40.0f}) {
         car->transform().setPosition({12.0f, height, -7.0f});

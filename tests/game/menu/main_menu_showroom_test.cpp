@@ -14,6 +14,7 @@
 #include "game/state/color_prefs.h"
 #include "game/state/pref_keys.h"
 #include "menu_world.h"
+#include "vehicle/vehicle_catalogue.h"
 
 namespace {
 
@@ -128,6 +129,34 @@ TEST(Showroom, PurchasesChargeTheirPriceOrShowTheNotice) {
         w.world.frames(1);
         EXPECT_EQ(m.menuGUI.VehiclePrice->text() == "BOUGHT", !c.notice);
         EXPECT_EQ(w.store().readInt(keys::CurrentVehicle), c.notice ? 0 : c.vehicle);
+    }
+}
+
+// The label, the name and the amount charged all come from the vehicle catalogue: each car for
+// sale costs what its label says.
+TEST(Showroom, EachCarForSaleCostsWhatItsLabelSays) {
+    constexpr std::int32_t kCoins = 100000;
+    MenuWorld w([](sw::Store& s) { s.writeInt(keys::GameScore, kCoins); });
+    game::MainMenu& m = w.menu();
+    const auto& cars = sw::VehicleCatalogue::cars();
+    ASSERT_EQ(m.vehicleSetting.size(), cars.size());
+    std::int32_t coins = kCoins;
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        SCOPED_TRACE(cars[i].name);
+        if (i > 0)
+            m.NextVehicle();
+        w.world.frames(1);
+        EXPECT_EQ(m.menuGUI.VehicleName->text(), cars[i].name);
+        if (cars[i].price == 0) {
+            EXPECT_EQ(m.menuGUI.VehiclePrice->text(), "BOUGHT") << "owned from the start";
+            continue;
+        }
+        const std::string label = m.menuGUI.VehiclePrice->text();
+        m.BuyVehicle();
+        const std::int32_t left = w.store().readInt(keys::GameScore);
+        EXPECT_EQ(label, "COST: " + std::to_string(coins - left));
+        EXPECT_EQ(coins - left, cars[i].price);
+        coins = left;
     }
 }
 
