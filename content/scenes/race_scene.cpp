@@ -24,6 +24,7 @@
 #include "game/race/game_ui.h"
 #include "game/race/ghost_car.h"
 #include "game/race/ghost_recorder.h"
+#include "game/state/scene_names.h"
 
 namespace content {
 namespace {
@@ -135,7 +136,8 @@ sw::SceneDefinition bestLapSceneDefinition(int level) {
 }
 
 sw::SceneDefinition freeDriveSceneDefinition() {
-    return {"freeDrive", [](sw::LoadProgress&) { return prepareTrack(kFreeDriveTrackFile); },
+    return {std::string(game::scenes::kFreeDrive),
+            [](sw::LoadProgress&) { return prepareTrack(kFreeDriveTrackFile); },
             [](sw::Scene& s, std::any& prepared) {
                 buildRace(s, std::any_cast<PreparedRace&>(prepared), false);
             }};

@@ -10,6 +10,7 @@
 #include "engine/ui/null_safe.h"
 #include "engine/ui/text.h"
 #include "game/state/pref_keys.h"
+#include "game/state/scene_names.h"
 
 namespace game {
 namespace {
@@ -65,7 +66,7 @@ void GameManagerMenu::tekerDumanac() {
 }
 
 void GameManagerMenu::freedrive() {
-    engine().scenes().load("freeDrive");
+    engine().scenes().load(scenes::kFreeDrive);
 }
 
 void GameManagerMenu::nitroAl() {

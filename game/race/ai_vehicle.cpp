@@ -15,6 +15,7 @@
 #include "game/race/ai_node.h"
 #include "game/race/game_ui.h"
 #include "game/state/pref_keys.h"
+#include "game/state/scene_names.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace game {
@@ -47,7 +48,7 @@ void AIVehicle::describe(sw::Fields& f) const {
 
 void AIVehicle::start() {
     // Free drive has no clock, no finish, no warnings and no putting back.
-    if (scene().name() == "freeDrive")
+    if (scene().name() == scenes::kFreeDrive)
         setEnabled(false);
     engine().store().writeInt(keys::Finish, 0);
     currentLap = 0;

@@ -13,6 +13,7 @@
 #include "game/race/game_ui_look.h"
 #include "game/race/race_rules.h"
 #include "game/state/pref_keys.h"
+#include "game/state/scene_names.h"
 
 namespace game {
 
@@ -84,7 +85,7 @@ void GameUI::scoreDrift(float dt) {
 
 void GameUI::bankDrift() {
     totalDriftCoins = sw::math::saturatingAdd(totalDriftCoins, totalEarnCoins);
-    if (scene().name() == "freeDrive") {
+    if (scene().name() == scenes::kFreeDrive) {
         const std::int32_t payout = rules::freeDrivePayout(totalEarnCoins);
         setText(kazandinPara, "+" + std::to_string(payout) + " $");
         show(kazandinParaA, true);
