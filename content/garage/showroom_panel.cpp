@@ -74,11 +74,13 @@ SceneObject* paintLock(MenuKit& kit, SceneObject* swatch, const std::string& nam
     return lock;
 }
 
-/// A lock over a shop item: a dark veil with a padlock and the price.
+/// A wheel set's lock: a dark veil with a small padlock in the top corner and the price, so the
+/// set's rim still shows through the veil.
 SceneObject* lockOver(MenuKit& kit, SceneObject* item, const std::string& name, vec2 size,
                       const std::string& price) {
     SceneObject* lock = &kit.image(name, item, kCentre, {}, size, kLockShade, "rounded")->object();
-    kit.image(name + " Icon", lock, kCentre, {0.0f, 12.0f}, {size.x * 0.42f, size.x * 0.42f}, kWhite, "lock");
+    const float padlock = size.x * 0.2f;
+    kit.image(name + " Icon", lock, kTopRight, {-8.0f, -44.0f}, {padlock, padlock}, kWhite, "lock");
     kit.text(name + " Price", lock, kBottom, {0.0f, 4.0f}, {size.x, 36.0f}, price, 26,
              Text::Alignment::Center)
         ->setColor(kAccent);

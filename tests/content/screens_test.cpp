@@ -306,10 +306,11 @@ TEST(Screens, WheelShopIconsShowSixDifferentRims) {
 
 // A race with wheel set N fitted, seen from the camera button's fourth view: the car's side, its
 // front wheel facing the camera.
-std::string raceWithWheels(int set) {
-    return "prefs set takilanTeker int " + std::to_string(set) +
-           "\nframes 3\ntap @CurrentPanel(2)\nframes 3\ntap @StartGame\nuntil scene level1 10\nwait 1\n"
-           "tap @CameraSwitch\ntap @CameraSwitch\ntap @CameraSwitch\ntap @CameraSwitch\nwait 0.5";
+std::string raceWithWheels(int set, const std::string& garage = "") {
+    return "prefs set takilanTeker int " + std::to_string(set) + "\nframes 3\n" + garage +
+           "tap @CurrentPanel(2)\nframes 3\ntap @StartGame\nuntil scene level1 10\nwait 1\n"
+           "tap @CameraSwitch\ntap @CameraSwitch\ntap @CameraSwitch\ntap @CameraSwitch\nwait 0.5\n"
+           "dump material Vehicle 0 Wheels";
 }
 
 TEST(Screens, TheFittedWheelSetIsTheOneOnTheRaceCar) {
@@ -332,6 +333,34 @@ TEST(Screens, TheFittedWheelSetIsTheOneOnTheRaceCar) {
     for (const glm::vec3& c : wheel(fourth))
         light += brightness(c) > 0.4f ? 1.0f : 0.0f;
     EXPECT_GT(light / 10000.0f, 0.1f) << "the rim's face is lit, not lost in the dark of the wheel";
+
+    // The rim colour the garage gives the car still colours the new rims.
+    const test::Shot coloured = test::shootScreen(
+        "race-wheels-1-coloured",
+        raceWithWheels(0,
+                       "tap @CurrentPanel(1)\nframes 3\ntap @CustomizeVehicle\nframes 3\ntap @RandomColor\n"
+                       "frames 3\ntap @OutCustomizeVehicle\nframes 3\n"));
+    ASSERT_FALSE(coloured.image.empty());
+    nlohmann::json rim;
+    for (const std::string& line : coloured.run.lines()) {
+        const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains("material"))
+            rim = j["material"]["colors"]["_Color"];
+    }
+    ASSERT_TRUE(rim.is_array()) << coloured.run.out;
+    const glm::vec3 colour(rim[0].get<float>(), rim[1].get<float>(), rim[2].get<float>());
+    ASSERT_GT(glm::length(colour - glm::vec3(1.0f)), 0.3f) << "the draw gave another colour than white";
+    // Where the white rim is lightest, the coloured one takes the colour's balance of channels.
+    glm::vec3 sum(0.0f);
+    const auto white = wheel(first), tinted = wheel(coloured.image);
+    for (std::size_t i = 0; i < white.size(); ++i) {
+        if (brightness(white[i]) > 0.5f)
+            sum += tinted[i];
+    }
+    const glm::vec3 seen = sum / std::max(1e-3f, std::max({sum.x, sum.y, sum.z}));
+    const glm::vec3 wanted = colour / std::max({colour.x, colour.y, colour.z});
+    EXPECT_LT(glm::length(seen - wanted), 0.35f) << seen.x << " " << seen.y << " " << seen.z << " against "
+                                                 << wanted.x << " " << wanted.y << " " << wanted.z;
 }
 
 TEST(Screens, LevelPanelShowsTheFirstLevelsCard) {
