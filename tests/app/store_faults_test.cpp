@@ -1,94 +1,33 @@
-// What the game prints is on disk, and a script stops when it is told to: the automation interface
-// under faults (a kill right after a line, a store that cannot be written, signals).
+// What the game prints is on disk, and a script stops when it is told to: the
+// automation interface under faults (a kill right after a line, a store that
+// cannot be written, signals).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "support/live_game.h"
 #include "support/run_game.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-// The game run with a pipe on each side, so a test can talk to it line by line and kill it when
-// it likes.
-class LiveGame {
-  public:
-    explicit LiveGame(const std::vector<std::string>& args) {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 2);
-            for (int fd : {in[0], in[1], out[0], out[1]})
-                close(fd);
-            std::vector<std::string> all{SIDEWAYS_BINARY};
-            all.insert(all.end(), args.begin(), args.end());
-            test::execGame(all);
-        }
-        close(in[0]);
-        close(out[1]);
-        in_ = in[1];
-        out_ = out[0];
-        ::signal(SIGPIPE, SIG_IGN);
-    }
-    ~LiveGame() {
-        if (pid_ > 0 && !reaped_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(in_);
-        close(out_);
-    }
-    LiveGame(const LiveGame&) = delete;
-    LiveGame& operator=(const LiveGame&) = delete;
-
-    void send(const std::string& text) {
-        EXPECT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    std::string readLine() {
-        std::string line;
-        char c = 0;
-        while (read(out_, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
-    // The exit status (128 + n when killed by signal n), or −1 when it has not ended within the time.
-    int waitFor(std::chrono::seconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    void signal(int number) { kill(pid_, number); }
-
-  private:
-    pid_t pid_ = -1;
-    int in_ = -1;
-    int out_ = -1;
-    bool reaped_ = false;
-};
+// What a shell reports for a game that ended: its exit code, or 128 + n when
+// signal n ended it (the game's own handler exits so for a signal it catches).
+int shellStatus(std::optional<int> status) {
+    if (!status)
+        return -1;  // still running
+    return *status < 0 ? 128 - *status : *status;
+}
 
 std::string valueOnDisk(const std::filesystem::path& db, const std::string& key) {
     sqlite3* h = nullptr;
@@ -113,20 +52,19 @@ std::vector<std::string> game(const test::TempDir& dir) {
 // No frame between the write and the dump: the dump itself waits for the disk.
 TEST(StoreFaults, WhatADumpShowedIsOnDiskWhenTheGameIsKilledRightAfter) {
     const test::TempDir dir;
-    auto args = game(dir);
-    args.insert(args.end(), {"--script", "-"});
-    LiveGame live(args);
+    test::LiveGame live(game(dir), dir / "log.txt");
     for (int i = 1; i <= 5; ++i) {
         live.send("prefs set Probe int " + std::to_string(i) + "\ndump store\n");
         const Json dump = Json::parse(live.readLine());
         ASSERT_EQ(dump["store"]["Probe"]["int"], i);
     }
     live.signal(SIGKILL);
-    EXPECT_EQ(live.waitFor(std::chrono::seconds(10)), 128 + SIGKILL);
+    EXPECT_EQ(shellStatus(live.waitFor(std::chrono::seconds(10))), 128 + SIGKILL);
     EXPECT_EQ(valueOnDisk(dir / "prefs.db", "Probe"), "5");
 }
 
-// Another program holding the write lock: nothing that is not saved is printed, and the exit says so.
+// Another program holding the write lock: nothing that is not saved is printed,
+// and the exit says so.
 TEST(StoreFaults, ADumpOfWritesThatFailedIsNotPrintedAndTheExitIsNotZero) {
     const test::TempDir dir;
     ASSERT_EQ(test::runGame(game(dir), "prefs set Probe int 1\nquit\n").exitCode, 0);
@@ -147,11 +85,11 @@ TEST(StoreFaults, NotANumberAndInfinityAreDumpedByName) {
     ASSERT_EQ(test::runGame(game(dir), "quit\n").exitCode, 0);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
-    sqlite3_exec(
-        db,
-        "INSERT INTO prefs VALUES ('A', 'float', 'nan'), ('B', 'float', 9e999), ('C', 'float', -9e999), "
-        "('D', 'float', 0.5)",
-        nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "INSERT INTO prefs VALUES ('A', 'float', 'nan'), ('B', 'float', "
+                 "9e999), ('C', 'float', -9e999), "
+                 "('D', 'float', 0.5)",
+                 nullptr, nullptr, nullptr);
     sqlite3_close(db);
     const test::GameRun run = test::runGame(game(dir), "dump store\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -162,12 +100,14 @@ TEST(StoreFaults, NotANumberAndInfinityAreDumpedByName) {
     EXPECT_EQ(store["D"]["float"], 0.5);
 }
 
-// A hung script (a wait that would never end, or a pipe that sends nothing more) stops at once on
-// SIGTERM or SIGINT, with what it wrote saved and a shell's status for the signal.
+// A hung script (a wait that would never end, or a pipe that sends nothing
+// more) stops at once on SIGTERM or SIGINT, with what it wrote saved and a
+// shell's status for the signal.
 TEST(StoreFaults, SignalsStopARunningScript) {
     struct Case {
         int signal;
-        bool fromFile;  ///< the script is a file running a long wait; else a pipe waiting for its next line
+        bool fromFile;  ///< the script is a file running a long wait; else a pipe
+                        ///< waiting for its next line
     };
     for (const Case c :
          {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGTERM, false}, Case{SIGINT, false}}) {
@@ -176,13 +116,13 @@ TEST(StoreFaults, SignalsStopARunningScript) {
         std::ofstream(dir / "hang.txt") << "prefs set Probe int 9\ndump scene\nwait 1e300\n";
         auto args = game(dir);
         args.insert(args.end(), {"--script", c.fromFile ? (dir / "hang.txt").string() : "-"});
-        LiveGame live(args);
+        test::LiveGame live(args, dir / "log.txt");
         if (!c.fromFile)
             live.send("prefs set Probe int 9\ndump scene\n");
         ASSERT_NE(live.readLine(), "");  // running, past its write
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         live.signal(c.signal);
-        EXPECT_EQ(live.waitFor(std::chrono::seconds(10)), 128 + c.signal);
+        EXPECT_EQ(shellStatus(live.waitFor(std::chrono::seconds(10))), 128 + c.signal) << live.log();
         EXPECT_EQ(valueOnDisk(dir / "prefs.db", "Probe"), "9");
     }
 }

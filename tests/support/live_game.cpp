@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace test {
 
@@ -22,7 +24,8 @@ LiveGame::LiveGame(const std::vector<std::string>& args, const std::filesystem::
         throw std::runtime_error("pipe");
     std::vector<std::string> all{SIDEWAYS_BINARY};
     all.insert(all.end(), args.begin(), args.end());
-    all.insert(all.end(), {"--script", "-"});
+    if (std::find(args.begin(), args.end(), "--script") == args.end())
+        all.insert(all.end(), {"--script", "-"});
     pid_ = fork();
     if (pid_ == 0) {
         dup2(inPipe[0], 0);
@@ -37,7 +40,7 @@ LiveGame::LiveGame(const std::vector<std::string>& args, const std::filesystem::
     close(outPipe[1]);
     in_ = inPipe[1];
     out_ = outPipe[0];
-    signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 LiveGame::~LiveGame() {
@@ -81,6 +84,14 @@ std::string LiveGame::readLine(double seconds) {
     return line;
 }
 
+namespace {
+
+int exitStatus(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+}  // namespace
+
 int LiveGame::finish() {
     if (in_ >= 0) {
         close(in_);
@@ -91,7 +102,27 @@ int LiveGame::finish() {
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return exitStatus(status);
+}
+
+void LiveGame::signal(int number) {
+    if (pid_ > 0)
+        kill(pid_, number);
+}
+
+std::optional<int> LiveGame::waitFor(std::chrono::milliseconds limit) {
+    if (pid_ <= 0)
+        return std::nullopt;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return exitStatus(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
 }
 
 std::string LiveGame::log() const {
