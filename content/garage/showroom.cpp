@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "content/garage/showroom_hall.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/core/scene.h"
-#include "engine/render/environment.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
@@ -47,25 +47,9 @@ std::array<sw::render::Material*, 3> turntableThemes(sw::render::MaterialLibrary
 }
 
 void buildSet(sw::Scene& scene, Showroom& room) {
-    auto* sky = scene.create("Environment")->add<sw::render::Environment>();
-    // A dusk sky: dark overhead, warm at the horizon, so that paint and chrome have something to
-    // reflect.
-    sky->skyZenith = {0.07f, 0.09f, 0.17f};
-    sky->skyHorizon = {0.62f, 0.46f, 0.5f};
-    sky->groundColor = {0.08f, 0.08f, 0.09f};
-    sky->sunDirection = {0.3f, -0.8f, 0.5f};
-    sky->sunColor = {1.0f, 0.94f, 0.86f};
-    sky->sunIntensity = 1.35f;
-    sky->ambientIntensity = 0.9f;
-    sky->fogColor = {0.2f, 0.16f, 0.2f};
-    sky->fogDensity = 0.02f;
+    buildShowroomHall(scene);
 
     sw::render::MaterialLibrary& lib = scene.engine().materials();
-    sw::render::Material& floor = lib.obtain("Showroom Floor", "Standard");
-    floor.setColor("_Color", {0.09f, 0.09f, 0.1f, 1.0f});
-    floor.setFloat("_Glossiness", 0.6f);
-    scene.create("Floor")->add<MeshRenderer>(MeshFactory::plane(200.0f, 200.0f, 2.0f), &floor);
-
     room.themes = turntableThemes(lib);
     sw::render::Material& disc = *room.themes[0];
     room.turntable = scene.create("Turntable");

@@ -32,7 +32,7 @@ struct Showroom {
     std::vector<ShowroomCar> cars;
 };
 
-/// The garage's 3D set: an evening sky, a floor, the turntable and every car of the vehicle list
+/// The garage's 3D set: the showroom hall, the turntable and every car of the vehicle list
 /// standing on it (all active; the menu shows one at a time).
 Showroom buildShowroom(sw::Scene& scene);
 

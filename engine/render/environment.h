@@ -32,6 +32,9 @@ class Environment : public Behaviour {
     float fogDensity = 0.004f;    ///< per metre, exponential squared
     float flareStrength = 0.0f;   ///< lens flare of the sun, 0 … 1
     float shadowStrength = 0.7f;  ///< 0 … 1
+    /// A light from behind the cars that brightens their paint's edges against the background, as
+    /// a studio's back lights do; black for none.
+    glm::vec3 rimLight{0.0f};
     /// The scene's ground runs out to the horizon all round (a wide field, fogged far off), so the
     /// sky below the horizon is never seen and need not be drawn.
     bool groundToHorizon = false;

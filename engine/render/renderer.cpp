@@ -300,6 +300,7 @@ void Renderer::bindFrameUniforms(GlShader& s, const glm::mat4& viewProj, const g
     s.set("uFogDensity", env.fog ? env.fogDensity : 0.0f);
     s.set("uShadowsOn", light.shadows ? 1.0f : 0.0f);
     s.set("uShadowStrength", env.shadowStrength);
+    s.set("uRimLight", env.rimLight);
     s.set("uShadowMap", 5);
     s.set("uNoise", 6);
 }

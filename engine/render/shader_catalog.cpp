@@ -60,6 +60,23 @@ const std::vector<ShaderCatalog::Entry>& ShaderCatalog::all() {
              .colors = {{"_Color", {0.22f, 0.22f, 0.24f, 1}}, {"_LineColor", {0.95f, 0.95f, 0.9f, 1}}},
              .program = "road",
              .perCornerFrom = 0});
+        // The showroom's polished tiles, which mirror the backdrop round them (a cylinder of
+        // "_HallRadius" metres) and its "_PanelCount" light panels ("_PanelWidth" wide, from
+        // "_PanelBottom" to "_PanelTop" above the floor, metres); the pool of light on the floor
+        // fades out toward "_PoolRadius" metres from the centre.
+        e.push_back({.name = "ShowroomFloor",
+                     .floats = {{"_TileSize", 1.5f},
+                                {"_PoolRadius", 7.0f},
+                                {"_HallRadius", 12.0f},
+                                {"_PanelCount", 12.0f},
+                                {"_PanelWidth", 0.5f},
+                                {"_PanelBottom", 1.0f},
+                                {"_PanelTop", 5.5f}},
+                     .colors = {{"_Color", {0.12f, 0.12f, 0.13f, 1}},
+                                {"_LineColor", {0.04f, 0.04f, 0.045f, 1}},
+                                {"_LightColor", {1.0f, 0.97f, 0.92f, 1}},
+                                {"_WallColor", {0.3f, 0.3f, 0.33f, 1}}},
+                     .program = "showroomfloor"});
         e.push_back({.name = "Unlit",
                      .floats = {{"_Transparency", 1.0f}},
                      .colors = {{"_Color", {1, 1, 1, 1}}},

@@ -216,6 +216,7 @@ uniform float _ClearCoatNormalScale;
 uniform float _FlakesColorOverride;
 uniform float _ReflectionColorOverride;
 uniform float _TwoToneHeight;
+uniform vec3 uRimLight;
 uniform vec3 uBoundsMin;
 uniform vec3 uBoundsMax;
 layout(location = 0) out vec4 fragColor;
@@ -336,6 +337,9 @@ void main() {
     paint = mix(_Color.rgb, _SecondaryPaint.rgb, max(twoTone, upper)) * vColor.rgb;
     vec3 color = shade(paint, N, V, _Glossiness, _Metallic, shadow);
     color = upperLayers(color);
+    // The back light: a bright line along the outline, where the body turns away from the eye.
+    float edge = (1.0 - nv) * (1.0 - nv);
+    color += uRimLight * (edge * edge * edge) * (0.6 + 0.4 * N.y);
     color += _EmissionColor.rgb;
     fragColor = vec4(applyFog(color, vWorldPos), 1.0);
 }
@@ -360,6 +364,55 @@ void main() {
     albedo = mix(albedo, _LineColor.rgb, max(edge, centre));
     vec3 c = albedo * (vSunlit.rgb * shadowAt(vLightPos) + vSkylit.rgb);
     fragColor = vec4(mix(uFogColor, c, vSkylit.a), 1.0);
+}
+)";
+
+// The showroom's floor: polished tiles under a pool of light, mirroring the backdrop round it and
+// its light panels. The mirror image is where the view, bounced off the floor, meets the backdrop's
+// cylinder: a few operations a pixel, where a second view of the room would draw it all again.
+const char* kShowroomFloorFragment = R"(
+uniform vec4 _Color;
+uniform vec4 _LineColor;
+uniform vec4 _LightColor;
+uniform vec4 _WallColor;
+uniform float _TileSize;
+uniform float _PoolRadius;
+uniform float _HallRadius;
+uniform float _PanelCount;
+uniform float _PanelWidth;
+uniform float _PanelBottom;
+uniform float _PanelTop;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec2 cell = vWorldPos.xz / _TileSize;
+    vec2 toJoint = 0.5 - abs(fract(cell) - 0.5);
+    vec2 w = fwidth(cell) + 1e-4;
+    vec2 joints = 1.0 - smoothstep(vec2(0.004), vec2(0.004) + w, toJoint);
+    float joint = max(joints.x, joints.y);
+    // Each tile a shade of its own, as stone slabs are.
+    float shade = 0.92 + 0.16 * fract(sin(dot(floor(cell), vec2(12.9898, 78.233))) * 43758.5453);
+    vec3 albedo = mix(_Color.rgb * shade, _LineColor.rgb, joint);
+    float pool = 1.0 - smoothstep(_PoolRadius * 0.35, _PoolRadius, length(vWorldPos.xz));
+    float sun = max(uSunDir.y, 0.0) * shadowAt(vLightPos);
+    vec3 lit = albedo * (uSunColor * sun * (0.3 + 0.7 * pool) + ambientLight(vec3(0.0, 1.0, 0.0)) * (0.5 + 0.5 * pool));
+    // The bounced view (v mirrored in the floor) leaves the floor's point p and meets the backdrop
+    // where |p + d t| = radius, d being its part along the floor.
+    vec2 p = vWorldPos.xz;
+    vec2 d = -v.xz;
+    float a = max(dot(d, d), 1e-4);
+    float b = dot(p, d);
+    float t = (-b + sqrt(max(b * b - a * (dot(p, p) - _HallRadius * _HallRadius), 0.0))) / a;
+    vec2 hit = p + d * t;
+    float height = v.y * t;
+    float across = fract(atan(hit.x, hit.y) * _PanelCount / 6.2831853 + 0.5) - 0.5;
+    float blur = 0.03 + 0.012 * t;  // a polished floor, not a mirror: the farther, the softer
+    float panel = (1.0 - smoothstep(_PanelWidth * 0.5 - blur, _PanelWidth * 0.5 + blur, abs(across) * 6.2831853 * _HallRadius / _PanelCount)) *
+                  smoothstep(_PanelBottom - blur, _PanelBottom + blur, height) * (1.0 - smoothstep(_PanelTop - blur * 4.0, _PanelTop + blur * 4.0, height));
+    vec3 wall = _WallColor.rgb * (1.0 - smoothstep(0.0, 5.0, height));
+    float fresnel = 0.25 + 0.75 * pow(1.0 - v.y, 4.0);
+    vec3 mirrored = mix(wall, _LightColor.rgb, panel) * fresnel * (1.0 - joint);
+    fragColor = vec4(applyFog(lit + mirrored * 0.8, vWorldPos), 1.0);
 }
 )";
 
@@ -879,6 +932,7 @@ const std::map<std::string, Program>& programs() {
         {"carpaint", {kWorldVertex, kCarPaintFragment, true}},
         {"road", {kWorldVertex, kRoadFragment, true, "LIGHT_ONLY"}},
         {"unlit", {kWorldVertex, kUnlitFragment, true}},
+        {"showroomfloor", {kWorldVertex, kShowroomFloorFragment, true}},
         {"shadow", {kShadowVertex, kShadowFragment, false}},
         {"sky", {kSkyVertex, kSkyFragment, false}},
         {"sun", {kSunVertex, kSunFragment, false}},

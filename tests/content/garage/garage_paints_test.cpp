@@ -17,10 +17,10 @@ struct Box {
 };
 // The display car, above the swatches.
 constexpr Box kCar{480, 220, 920, 470};
-// The bonnet's rear, the windscreen pillar and the roof's edge: where the light above the car
-// leaves its highlight on a glossy coat. The white lamps at the front and the light rims of the
-// rear wheel are outside it.
-constexpr Box kHighlight{640, 240, 850, 370};
+// The bonnet's rear, the windscreen pillar and the roof's side: where the light above the car
+// leaves its highlight on a glossy coat. The rear wheel's light rims and the showroom's light panels
+// beyond the roof are outside it.
+constexpr Box kHighlight{640, 256, 850, 370};
 
 // Each paint in a run of its own, after the same frames, so that the turntable has turned the car
 // alike in every picture and only the paint differs.
@@ -35,18 +35,6 @@ Image preview(int paint) {
 float channelGap(glm::vec3 a, glm::vec3 b) {
     const glm::vec3 d = glm::abs(a - b);
     return std::max({d.x, d.y, d.z});
-}
-
-// A highlight is the light's own colour laid over the paint: white, whatever the paint's hue.
-int whitePixels(const Image& img, const Box& b) {
-    int n = 0;
-    for (int y = b.y0; y < b.y1; ++y) {
-        for (int x = b.x0; x < b.x1; ++x) {
-            const glm::vec3 c(img.pixel(x, y));
-            n += std::min({c.x, c.y, c.z}) > 0.55f ? 1 : 0;
-        }
-    }
-    return n;
 }
 
 TEST(GaragePaints, FourteenPaintsGiveFourteenDifferentCars) {
@@ -88,14 +76,32 @@ TEST(GaragePaints, MattePaintsHaveNoHighlightWhereGlossyOnesHaveOne) {
         bool glossy;
         const char* what;
     };
-    for (const Case& c :
-         {Case{1, true, "the free red, clear-coated"}, Case{3, true, "the free black, clear-coated"},
-          Case{13, false, "the matte lime"}, Case{14, false, "the matte gunmetal"}}) {
-        SCOPED_TRACE(c.what);
-        const Image img = preview(c.paint);
-        ASSERT_FALSE(img.empty());
-        const int white = whitePixels(img, kHighlight);
-        if (c.glossy) {
+    const std::vector<Case> cases = {{1, true, "the free red, clear-coated"},
+                                     {3, true, "the free black, clear-coated"},
+                                     {13, false, "the matte lime"},
+                                     {14, false, "the matte gunmetal"}};
+    std::vector<Image> shots;
+    for (const Case& c : cases) {
+        shots.push_back(preview(c.paint));
+        ASSERT_FALSE(shots.back().empty()) << c.what;
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        // A highlight is the light's own colour laid over the paint: white, whatever the paint's
+        // hue. White that every paint shows alike (a rim, a lamp) is not the paint's.
+        int white = 0;
+        for (int y = kHighlight.y0; y < kHighlight.y1; ++y) {
+            for (int x = kHighlight.x0; x < kHighlight.x1; ++x) {
+                const glm::vec3 c(shots[i].pixel(x, y));
+                if (std::min({c.x, c.y, c.z}) <= 0.55f)
+                    continue;
+                const bool paints = std::any_of(shots.begin(), shots.end(), [&](const Image& other) {
+                    return channelGap(c, glm::vec3(other.pixel(x, y))) > 0.1f;
+                });
+                white += paints ? 1 : 0;
+            }
+        }
+        if (cases[i].glossy) {
             EXPECT_GE(white, 8) << "a white highlight on the coat";
         } else {
             EXPECT_EQ(white, 0) << "no highlight: the paint's own colour all over";
