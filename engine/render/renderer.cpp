@@ -17,9 +17,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/services.h"
 #include "engine/core/transform.h"
-#include "engine/render/blur_effect.h"
 #include "engine/render/camera.h"
-#include "engine/render/depth_of_field.h"
 #include "engine/render/environment.h"
 #include "engine/render/graphics.h"
 #include "engine/render/image.h"
@@ -27,7 +25,6 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/motion_blur.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/shader_catalog.h"
 #include "engine/render/skid_marks.h"
@@ -233,20 +230,8 @@ std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Services& services,
     const std::vector<Camera*> cameras = scene.behavioursOf<Camera>();
     if (cameras.size() > 1)
         out.push_back({"minimap", {}});
-    for (const Camera* c : cameras) {
-        const SceneObject& o = c->object();
-        if (o.get<BlurEffect>() != nullptr)
-            out.push_back({"blur", {}});
-        if (!level.postEffects)
-            continue;
-        if (o.get<DepthOfField>() != nullptr)
-            out.push_back({"dof", {}});
-        if (o.get<MotionBlur>() != nullptr) {
-            out.push_back({"motionblur", {}});
-            out.push_back({"motionblur", {"LAYER"}});
-            out.push_back({"blit", {"OVER_LAYER"}});
-        }
-    }
+    for (const Camera* c : cameras)
+        ScreenEffects::wantedPrograms(level, c->object(), out);
     UiPainter::wantedPrograms(scene, out);
     return out;
 }

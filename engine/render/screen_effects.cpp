@@ -81,6 +81,7 @@ ScreenEffects::Plan ScreenEffects::plan(const QualitySettings::Level& level, con
 
 GLuint ScreenEffects::beginScene(const Plan& plan, glm::ivec2 viewSize, glm::ivec2& px) {
     px_ = glm::max(glm::ivec2(glm::vec2(viewSize) * plan.resolutionScale), glm::ivec2(16));
+    resolutionScale_ = plan.resolutionScale;
     if (plan.msaaSamples > 0) {
         scene_.ensure(px_, RenderTarget::Kind::Multisampled, plan.msaaSamples);
     } else {
@@ -107,59 +108,17 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
         glBlitFramebuffer(0, 0, px.x, px.y, 0, 0, px.x, px.y, what, GL_NEAREST);
         source_ = &resolved_;
     }
-    const GLuint depthTexture = source_->depth();
-    RenderTarget* spare[2] = {&ping_, &pong_};
-    int next = 0;
-    // The last screen effect draws straight onto the screen (scaling up on the way), so the
-    // picture is not copied once more; the pause blur ends at half size and is copied up.
-    int passesLeft = (plan.dof != nullptr ? 1 : 0) + (plan.motion != nullptr ? 1 : 0);
-    auto pass = [&](const char* program, auto&& setup) {
-        GlShader* s = shaders_.get(program);
-        --passesLeft;
-        if (s == nullptr)
-            return;
-        const bool last = passesLeft == 0 && plan.blur == nullptr;
-        RenderTarget& out = *spare[next];
-        if (last) {
-            glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
-            glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
-        } else {
-            out.ensure(px, RenderTarget::Kind::Color);
-            out.bind();
-        }
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        bindPicture(*s, source_->color(), depthTexture);
-        setup(*s);
-        draws += fullscreen(*s, emptyVao);
-        onScreen_ = last;
-        source_ = &out;
-        next = 1 - next;
-    };
-    if (const DepthOfField* dof = plan.dof) {
-        pass("dof", [&](GlShader& s) {
-            s.set("uNearFar", glm::vec2(camera.nearClip, camera.farClip));
-            s.set("uTexel", 1.0f / glm::vec2(px));
-            s.set("uFocus", dof->focalLength);
-            s.set("uFocalSize", dof->focalSize);
-            s.set("uAperture", dof->aperture);
-            s.set("uMaxBlur", dof->maxBlur * plan.resolutionScale);
-        });
-    }
-    // Motion blur as the last effect, on a full-size picture, has a cheaper way (see layStreaks).
-    if (plan.motion != nullptr && plan.blur == nullptr && plan.msaaSamples == 0 &&
-        plan.resolutionScale >= 0.999f &&
-        layStreaks(*plan.motion, viewProj, previousViewProj, depthTexture, finalTarget, screenRect, emptyVao,
-                   draws)) {
-        onScreen_ = true;
-        return draws;
-    }
-    if (const MotionBlur* motion = plan.motion) {
-        pass("motionblur", [&](GlShader& s) {
-            s.set("uToSource", 1.0f);
-            setMotionUniforms(s, *motion, viewProj, previousViewProj);
-        });
-    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    // Depth of field and motion blur are worked out at half size into one premultiplied layer that
+    // is laid over the sharp picture on its way to the screen: a software renderer pays for every
+    // pixel a pass shades, and the blurs lose nothing at half size.
+    const bool dof = plan.dof != nullptr && layDepthOfField(*plan.dof, camera, emptyVao, draws);
+    const bool streaks =
+        plan.motion != nullptr && layStreaks(*plan.motion, viewProj, previousViewProj, dof, emptyVao, draws);
+    glDisable(GL_BLEND);
+    if (dof || streaks)
+        draws += composite(plan, finalTarget, screenRect, emptyVao);
     if (const BlurEffect* blur = plan.blur) {
         // Half size, a few two-way passes: a strong, cheap blur.
         const glm::ivec2 half = glm::max(px / 2, glm::ivec2(8));
@@ -192,38 +151,106 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
     return draws;
 }
 
-// The streaks are worked out at half size, then the picture goes onto the screen texel for texel
-// with them laid over it. The car and what stands still stay sharp, and a quarter of the pixels
-// pay for the streaks. False, with nothing drawn, when a program is missing.
-bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewProj,
-                               const glm::mat4& previousViewProj, GLuint depth, GLuint finalTarget,
-                               const glm::ivec4& screenRect, GLuint emptyVao, int& draws) {
-    GlShader* s = shaders_.get("motionblur", {"LAYER"});
-    GlShader* over = shaders_.get("blit", {"OVER_LAYER"});
-    if (s == nullptr || over == nullptr)
+glm::ivec2 ScreenEffects::halfSize() const {
+    return glm::max(px_ / 2, glm::ivec2(8));
+}
+
+// The blurred picture, as far as each pixel lies out of focus. False, with nothing drawn, when its
+// program is missing.
+bool ScreenEffects::layDepthOfField(const DepthOfField& dof, const Camera& camera, GLuint emptyVao,
+                                    int& draws) {
+    GlShader* s = shaders_.get("dof");
+    if (s == nullptr)
         return false;
-    const glm::ivec2 half = glm::max(px_ / 2, glm::ivec2(8));
-    halfA_.ensure(half, RenderTarget::Kind::Color);
-    halfA_.bind();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    // The picture so far: the scene, or what the depth of field made of it.
-    const GLuint picture = source_->color();
-    bindPicture(*s, picture, depth);
+    layer_.ensure(halfSize(), RenderTarget::Kind::Color);
+    layer_.bind();
+    bindPicture(*s, source_->color(), source_->depth());
+    const float focus = dof.focalLength;
+    const float most = dof.maxBlur * resolutionScale_;
+    s->set("uNearFar", glm::vec2(camera.nearClip, camera.farClip));
+    s->set("uCoc", glm::vec4(focus, dof.focalSize * 0.5f, dof.aperture / std::max(focus, 0.1f) * most, most));
+    s->set("uTexel", 1.0f / glm::vec2(px_));
+    draws += fullscreen(*s, emptyVao);
+    return true;
+}
+
+// The streaks: the car and what stands still stay clear. Over the depth of field's layer when
+// `over`, else the layer's first. False, with nothing drawn, when the program is missing.
+bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewProj,
+                               const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws) {
+    GlShader* s = shaders_.get("motionblur");
+    if (s == nullptr)
+        return false;
+    const glm::ivec2 half = halfSize();
+    layer_.ensure(half, RenderTarget::Kind::Color);
+    layer_.bind();
+    if (over) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    bindPicture(*s, source_->color(), source_->depth());
     s->set("uToSource", static_cast<float>(px_.x) / static_cast<float>(half.x));
     setMotionUniforms(*s, motion, viewProj, previousViewProj);
     draws += fullscreen(*s, emptyVao);
-    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
-    glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
-    over->use();
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, halfA_.color());
-    over->set("uLayer", 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, picture);
-    over->set("uSource", 0);
-    draws += fullscreen(*over, emptyVao);
     return true;
+}
+
+// The sharp picture with the layer over it: onto the screen, scaled up on the way, or (under the
+// pause blur) into a full-size target the blur then reads.
+int ScreenEffects::composite(const Plan& plan, GLuint finalTarget, const glm::ivec4& screenRect,
+                             GLuint emptyVao) {
+    const bool onScreen = plan.blur == nullptr;
+    const bool scaled = onScreen && glm::ivec2(screenRect.z, screenRect.w) != px_;
+    GlShader* s = shaders_.get("blit", compositeDefines(scaled));
+    if (s == nullptr)
+        return 0;
+    if (onScreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+        glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+    } else {
+        ping_.ensure(px_, RenderTarget::Kind::Color);
+        ping_.bind();
+    }
+    s->use();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layer_.color());
+    s->set("uLayer", 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source_->color());
+    s->set("uSource", 0);
+    const int draws = fullscreen(*s, emptyVao);
+    onScreen_ = onScreen;
+    source_ = onScreen ? nullptr : &ping_;
+    return draws;
+}
+
+std::vector<std::string> ScreenEffects::compositeDefines(bool scaled) {
+    if (scaled)
+        return {"LAYER", "SCALED"};
+    return {"LAYER"};
+}
+
+void ScreenEffects::wantedPrograms(const QualitySettings::Level& level, const SceneObject& camera,
+                                   std::vector<ShaderLibrary::Variant>& out) {
+    const bool pauseBlur = camera.get<BlurEffect>() != nullptr;
+    if (pauseBlur)
+        out.push_back({"blur", {}});
+    if (!level.postEffects)
+        return;
+    const bool dof = camera.get<DepthOfField>() != nullptr;
+    const bool motion = camera.get<MotionBlur>() != nullptr;
+    if (dof)
+        out.push_back({"dof", {}});
+    if (motion)
+        out.push_back({"motionblur", {}});
+    if (!dof && !motion)
+        return;
+    // The layer goes onto the screen at the level's size, and under the pause blur into a
+    // full-size target.
+    const bool scaled = level.resolutionScale < 0.999f;
+    out.push_back({"blit", compositeDefines(scaled)});
+    if (scaled && pauseBlur)
+        out.push_back({"blit", compositeDefines(false)});
 }
 
 int ScreenEffects::present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -7,6 +10,11 @@
 
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_target.h"
+#include "engine/render/shader_library.h"
+
+namespace sw {
+class SceneObject;
+}
 
 namespace sw::render {
 
@@ -15,7 +23,6 @@ class Camera;
 class DepthOfField;
 class GlShader;
 class MotionBlur;
-class ShaderLibrary;
 
 // What lies between a camera's scene and the screen: the multisample resolve, depth of field,
 // motion blur, the pause blur and the scaling up to the window's pixels. When none of it is
@@ -34,6 +41,10 @@ class ScreenEffects {
     };
     static Plan plan(const QualitySettings::Level& level, const Camera& camera);
 
+    /// Adds the programs a camera's effects can draw with at a quality level.
+    static void wantedPrograms(const QualitySettings::Level& level, const SceneObject& camera,
+                               std::vector<ShaderLibrary::Variant>& out);
+
     explicit ScreenEffects(ShaderLibrary& shaders) : shaders_(shaders) {}
 
     /// Readies the offscreen target the scene is drawn into, at the plan's share of `viewSize`
@@ -48,13 +59,18 @@ class ScreenEffects {
     int present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
 
   private:
+    static std::vector<std::string> compositeDefines(bool scaled);
+    [[nodiscard]] glm::ivec2 halfSize() const;
+    bool layDepthOfField(const DepthOfField& dof, const Camera& camera, GLuint emptyVao, int& draws);
     bool layStreaks(const MotionBlur& motion, const glm::mat4& viewProj, const glm::mat4& previousViewProj,
-                    GLuint depth, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao,
-                    int& draws);
+                    bool over, GLuint emptyVao, int& draws);
+    int composite(const Plan& plan, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
 
     ShaderLibrary& shaders_;
-    RenderTarget scene_, resolved_, ping_, pong_, halfA_, halfB_;
+    RenderTarget scene_, resolved_, ping_, halfA_, halfB_;
+    RenderTarget layer_;  ///< half size: depth of field and streaks, premultiplied
     glm::ivec2 px_{0};
+    float resolutionScale_ = 1.0f;
     RenderTarget* source_ = nullptr;  ///< where the picture is after the last pass
     bool onScreen_ = false;           ///< the last pass drew onto the screen itself
 };

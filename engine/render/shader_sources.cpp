@@ -587,13 +587,18 @@ const char* kBlitFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 layout(location = 0) out vec4 fragColor;
-#if defined(OVER_LAYER)
-// The sharp picture, texel for texel, with a premultiplied layer (the motion streaks, at half
-// size) laid over it: one pass, where a copy and a blend over it would be two.
+#if defined(LAYER)
+// The sharp picture with a premultiplied half-size layer laid over it (the depth of field's blur
+// where the picture is out of focus, the motion streaks): one pass onto the screen, where a copy
+// and a blend over it would be two. A same-size picture is read texel for texel.
 uniform sampler2D uLayer;
 void main() {
-    vec4 layer = texture(uLayer, vUv);
+#if defined(SCALED)
+    vec3 sharp = texture(uSource, vUv).rgb;
+#else
     vec3 sharp = texelFetch(uSource, ivec2(vUv * vec2(textureSize(uSource, 0))), 0).rgb;
+#endif
+    vec4 layer = texture(uLayer, vUv);
     fragColor = vec4(sharp * (1.0 - layer.a) + layer.rgb, 1.0);
 }
 #else
@@ -617,10 +622,11 @@ void main() {
 }
 )";
 
-// Camera motion blur: where each pixel was on screen a frame ago, from its depth and the last
-// frame's view; the picture is sampled along the way it moved. On a software renderer every
-// operation per pixel shows, so the host folds both views into one reprojection and the samples
-// are plain texel reads.
+// Camera motion blur, drawn at half size as a premultiplied layer over the sharp picture (blended
+// over the depth of field's layer when there is one): where each pixel was on screen a frame ago,
+// from its depth and the last frame's view; the picture is sampled along the way it moved. On a
+// software renderer every operation per pixel shows, so the host folds both views into one
+// reprojection and the samples are plain texel reads.
 const char* kMotionBlurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -630,7 +636,7 @@ uniform vec4 uInverseDepthRow;  // · clip position = 1 / distance along the vie
 uniform float uAmount;
 uniform float uMaxStreak;     // longest streak, as a fraction of the screen
 uniform vec2 uSharpRange;     // x: 1 / sharp distance, y: 1 / (x − 1 / fully streaked distance)
-uniform float uToSource;      // source pixels per pixel drawn: 2 for the half-size streak layer
+uniform float uToSource;      // source pixels per pixel drawn, about 2
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec2 here = gl_FragCoord.xy * uToSource;
@@ -652,58 +658,48 @@ void main() {
         c += texelFetch(uSource, clamp(ivec2(at), ivec2(0), last), 0).rgb;
         at += step;
     }
-#if defined(LAYER)
-    // Laid over the sharp picture: opaque where the streak is a few pixels long, clear where the
-    // picture stands still (premultiplied, so filtering it up does not fringe).
+    // Opaque where the streak is a few pixels long, clear where the picture stands still
+    // (premultiplied, so filtering it up does not fringe).
     float cover = clamp(length(step) * 2.0 - 0.5, 0.0, 1.0);
     fragColor = vec4(c / 6.0 * cover, cover);
-#else
-    fragColor = vec4(c / 6.0, 1.0);
-#endif
 }
 )";
 
-// Depth of field: a disc of samples whose radius grows with the distance from the focus.
+// Depth of field, drawn at half size as a premultiplied layer over the sharp picture: opaque as far
+// as a pixel lies out of focus. Each filtered tap is the mean of four texels, so four taps on the
+// diagonals blur over a square of sixteen at the widest.
 const char* kDofFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform sampler2D uDepth;
 uniform vec2 uNearFar;
-uniform vec2 uTexel;
-uniform float uFocus;
-uniform float uFocalSize;
-uniform float uAperture;
-uniform float uMaxBlur;
+uniform vec2 uTexel;  // one texel of the picture read
+uniform vec4 uCoc;    // x: focus distance, y: half the sharp depth (m), z: blur pixels per metre, w: most
 layout(location = 0) out vec4 fragColor;
-float linearDepth(float d) {
-    float z = d * 2.0 - 1.0;
-    return 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
-}
-// Twelve taps on a golden-angle spiral filling the unit disc, worked out once here rather than
-// with a sine, cosine and root per tap and pixel.
-const vec2 kTaps[12] = vec2[12](
-    vec2(0.204124, 0.000000), vec2(-0.260698, 0.238823), vec2(0.039901, -0.454688),
-    vec2(0.328599, 0.428590), vec2(-0.603013, -0.106656), vec2(0.571219, -0.363376),
-    vec2(-0.191050, 0.710751), vec2(-0.364395, -0.701581), vec2(0.790564, 0.288690),
-    vec2(-0.822433, 0.339516), vec2(0.396444, -0.847250), vec2(0.293016, 0.934064));
 float coc(vec2 uv) {
-    float dist = linearDepth(texture(uDepth, uv).r);
-    float off = max(abs(dist - uFocus) - uFocalSize * 0.5, 0.0);
-    return clamp(off * uAperture / max(uFocus, 0.1) * uMaxBlur, 0.0, uMaxBlur);
+    float z = texture(uDepth, uv).r * 2.0 - 1.0;
+    float dist = 2.0 * uNearFar.x * uNearFar.y / (uNearFar.y + uNearFar.x - z * (uNearFar.y - uNearFar.x));
+    return clamp((abs(dist - uCoc.x) - uCoc.y) * uCoc.z, 0.0, uCoc.w);
 }
 void main() {
     float r = coc(vUv);
-    vec3 c = texture(uSource, vUv).rgb;
-    if (r < 0.5) { fragColor = vec4(c, 1.0); return; }
-    float total = 1.0;
-    for (int i = 0; i < 12; ++i) {
-        vec2 uv = vUv + kTaps[i] * r * uTexel;
+    // Under half a pixel of blur the sharp picture shows; the layer covers it fully only at the
+    // widest blur, as it is never less blurred than a disc of a pixel or two.
+    float cover = clamp((r - 0.5) / max(uCoc.w - 0.5, 0.5), 0.0, 1.0);
+    if (cover <= 0.0) { fragColor = vec4(0.0); return; }
+    vec2 d = uTexel * min(r, 1.5) / 1.5;
+    vec3 c = vec3(0.0);
+    float total = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 uv = vUv + d * vec2(i < 2 ? -1.0 : 1.0, (i & 1) == 0 ? -1.0 : 1.0);
         // Sharp things in front of the focus must not bleed into a blurred background.
         float w = clamp(coc(uv) / r, 0.0, 1.0);
         c += texture(uSource, uv).rgb * w;
         total += w;
     }
-    fragColor = vec4(c / total, 1.0);
+    // Where the taps all fall on sharp things there is nothing to blur with: the picture shows.
+    cover *= min(total, 1.0);
+    fragColor = vec4(c / max(total, 1e-3) * cover, cover);
 }
 )";
 

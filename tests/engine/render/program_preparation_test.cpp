@@ -52,7 +52,7 @@ TEST(ProgramPreparation, EveryProgramASceneCanUseIsBuiltBeforeItIsFirstDrawn) {
     // The car stands still: no streak, smoke or skid has been drawn, yet their programs are there.
     for (const auto& v : r.wantedPrograms(world.engine().services(), world.scene()))
         EXPECT_NE(r.shaders().built(v.program, v.defines), nullptr) << v.program;
-    EXPECT_NE(r.shaders().built("motionblur", {"LAYER"}), nullptr);
+    EXPECT_NE(r.shaders().built("motionblur", {}), nullptr);
     EXPECT_NE(r.shaders().built("skid", {}), nullptr);
     EXPECT_NE(r.shaders().built("particle", {}), nullptr);
     r.render(world.engine().services(), {64, 64});
