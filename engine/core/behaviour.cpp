@@ -7,6 +7,14 @@ namespace sw {
 
 void Behaviour::describe(Fields& /*fields*/) const {}
 
+void Behaviour::setEnabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    if (object_ != nullptr)
+        object_->noteChange();
+}
+
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && object_ != nullptr && object_->activeInHierarchy();
 }

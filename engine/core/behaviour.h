@@ -28,7 +28,7 @@ class Behaviour {
     virtual void describe(Fields& fields) const;
 
     [[nodiscard]] bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     [[nodiscard]] bool isActiveAndEnabled() const;
 
     [[nodiscard]] SceneObject& object() const { return *object_; }

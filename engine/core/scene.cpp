@@ -137,6 +137,11 @@ void Scene::onBecameActive(SceneObject& object) {
 
 void Scene::onReparented(SceneObject& /*object*/) {}
 
+void Scene::onWatchedChange(SceneObject& object) {
+    for (auto& [type, extension] : extensions_)
+        extension->onWatchedChange(object);
+}
+
 void Scene::wakeSubtree(SceneObject& object) {
     if (!object.activeSelf())
         return;
@@ -283,6 +288,7 @@ void Scene::runRemovals() {
             if (o->parent_ != nullptr && !gone.count(o->parent_)) {
                 auto& siblings = o->parent_->children_;
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+                o->parent_->addWatches(-o->watchedInSubtree_);  // what onDestroy left watched
             }
         }
         std::erase_if(objects_,

@@ -30,6 +30,9 @@ class SceneExtension {
     virtual ~SceneExtension() = default;
     /// Once the scene's build has run, behind the loading screen.
     virtual void onSceneBuilt() {}
+    /// The object, or an object it carries, is watched (SceneObject::watch) and may have moved
+    /// or been switched on or off. Called as it happens, so keep it to noting the change.
+    virtual void onWatchedChange(SceneObject& /*object*/) {}
 };
 
 /// Builds an object tree under the given root: the vehicle of a race, a pickup, a whole level.
@@ -137,6 +140,7 @@ class Scene {
     void onBehaviourAdded(Behaviour& b);
     void onBecameActive(SceneObject& object);
     void onReparented(SceneObject& object);
+    void onWatchedChange(SceneObject& object);
     void wake(Behaviour& b);
     void wakeSubtree(SceneObject& object);
     void collectForRemoval(SceneObject& object, std::vector<SceneObject*>& out);

@@ -26,12 +26,31 @@ void SceneObject::refreshActive() {
         c->refreshActive();
 }
 
+void SceneObject::watch() {
+    addWatches(1);
+}
+
+void SceneObject::unwatch() {
+    assert(watchedInSubtree_ > 0);
+    addWatches(-1);
+}
+
+void SceneObject::addWatches(int count) {
+    for (SceneObject* o = this; o != nullptr; o = o->parent_)
+        o->watchedInSubtree_ += count;
+}
+
+void SceneObject::noteWatchedChange() {
+    scene_.onWatchedChange(*this);
+}
+
 void SceneObject::setActive(bool active) {
     if (active_ == active)
         return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
     refreshActive();
+    noteChange();
     if (!wasActive && activeInHierarchy())
         scene_.onBecameActive(*this);
 }
@@ -48,15 +67,20 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     const glm::quat worldRot = transform_.rotation();
     const glm::vec3 worldScale = transform_.lossyScale();
 
+    const int watches = watchedInSubtree_;
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->addWatches(-watches);
     }
     parent_ = parent;
-    if (parent_ != nullptr)
+    if (parent_ != nullptr) {
         parent_->children_.push_back(this);
+        parent_->addWatches(watches);
+    }
     refreshActive();
     scene_.onReparented(*this);
+    noteChange();
 
     if (keepWorld) {
         transform_.setPosition(worldPos);

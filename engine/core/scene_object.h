@@ -50,6 +50,13 @@ class SceneObject {
     [[nodiscard]] Scene& scene() const { return scene_; }
     [[nodiscard]] bool destroyRequested() const { return destroyRequested_; }
 
+    /// From now on the scene's extensions hear (SceneExtension::onWatchedChange) of every change
+    /// that may move this object in the world or switch it on or off: a move, turn or rescale of
+    /// it or an ancestor, an active flag set on it or an ancestor, a new parent, or one of its
+    /// behaviours enabled or disabled. Counted: each watch() needs its unwatch().
+    void watch();
+    void unwatch();
+
     /// Attaches a new behaviour. Its wake runs now, or when the surrounding build ends, or when
     /// the object first becomes active, whichever is last.
     template <class T, class... Args>
@@ -78,7 +85,17 @@ class SceneObject {
 
   private:
     friend class Scene;
+    friend class Transform;
+    friend class Behaviour;
     void attach(std::unique_ptr<Behaviour> behaviour);
+    /// Passes a change of this object to the scene when it or a descendant is watched.
+    void noteChange() {
+        if (watchedInSubtree_ > 0)
+            noteWatchedChange();
+    }
+    void noteWatchedChange();
+    /// Adds `count` to the watch counts of this object and its ancestors.
+    void addWatches(int count);
     /// Works activeInHierarchy_ out again for this object and its descendants.
     void refreshActive();
 
@@ -89,6 +106,7 @@ class SceneObject {
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    int watchedInSubtree_ = 0;  ///< watch() calls on this object and its descendants
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     Transform transform_{*this};

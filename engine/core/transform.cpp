@@ -12,8 +12,23 @@ const Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::moved() {
+    owner_.noteChange();
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    moved();
+}
+
 void Transform::setLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
+    moved();
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    moved();
 }
 
 glm::vec3 Transform::position() const {
@@ -34,11 +49,13 @@ glm::vec3 Transform::lossyScale() const {
 void Transform::setPosition(const glm::vec3& world) {
     const Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    moved();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    moved();
 }
 
 glm::vec3 Transform::eulerAngles() const {

@@ -17,9 +17,9 @@ class Transform {
     [[nodiscard]] const glm::vec3& localPosition() const { return localPosition_; }
     [[nodiscard]] const glm::quat& localRotation() const { return localRotation_; }
     [[nodiscard]] const glm::vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p);
     void setLocalRotation(const glm::quat& r);
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s);
 
     [[nodiscard]] glm::vec3 position() const;
     [[nodiscard]] glm::quat rotation() const;
@@ -50,6 +50,8 @@ class Transform {
 
   private:
     [[nodiscard]] const Transform* parent() const;
+    /// Tells the owner that this world pose (and its descendants') may have changed.
+    void moved();
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};

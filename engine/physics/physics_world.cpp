@@ -53,6 +53,10 @@ void PhysicsWorld::prepare() {
     impl_->resolve();
 }
 
+void PhysicsWorld::onWatchedChange(SceneObject& /*object*/) {
+    impl_->staticsMoved = true;
+}
+
 void PhysicsWorld::step(float seconds) {
     assert(std::isfinite(seconds) && seconds >= 0.0f);
     if (!(seconds > 0.0f) || !std::isfinite(seconds))

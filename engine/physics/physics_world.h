@@ -62,6 +62,7 @@ class PhysicsWorld : public SceneExtension {
     explicit PhysicsWorld(Settings settings);
     ~PhysicsWorld() override;
     void onSceneBuilt() override { prepare(); }
+    void onWatchedChange(SceneObject& object) override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 

@@ -25,6 +25,8 @@ PhysicsWorld::Impl::~Impl() {
     for (auto& r : colliderRecords) {
         if (r->inWorld)
             world.removeCollisionObject(r->object.get());
+        if (r->carrier == nullptr)
+            r->collider->object().unwatch();
         r->collider->record_ = nullptr;
         r->collider->world_ = nullptr;
     }
@@ -64,6 +66,11 @@ void PhysicsWorld::Impl::destroyColliderRecord(Collider& c) {
     if (r->inWorld)
         world.removeCollisionObject(r->object.get());
     contacts.purge(r->object.get());
+    if (r->carrier == nullptr) {
+        c.object().unwatch();
+    } else {
+        std::erase(carried, r);
+    }
     c.record_ = nullptr;
     std::erase_if(colliderRecords, [r](const auto& p) { return p.get() == r; });
 }
@@ -99,6 +106,11 @@ void PhysicsWorld::Impl::createColliderRecord(Collider& c, BodyRecord* carrier) 
     r->object->setCollisionFlags(flags);
     c.record_ = r.get();
     ColliderRecord& placed = *r;
+    if (carrier == nullptr) {
+        c.object().watch();
+    } else {
+        carried.push_back(r.get());
+    }
     colliderRecords.push_back(std::move(r));
     setInWorld(placed, c.isActiveAndEnabled() && (carrier == nullptr || carrier->inWorld));
 }
@@ -257,28 +269,34 @@ glm::vec3 PhysicsWorld::Impl::originOf(const BodyRecord& b) const {
 void PhysicsWorld::Impl::sync() {
     resolve();
     bool rescaled = false;
-    for (auto& r : colliderRecords) {
-        if (r->carrier != nullptr) {
+    if (!staticsMoved) {
+        for (ColliderRecord* r : carried)
             setInWorld(*r, r->collider->isActiveAndEnabled() && r->carrier->inWorld);
-            continue;
+    } else {
+        staticsMoved = false;
+        for (auto& r : colliderRecords) {
+            if (r->carrier != nullptr) {
+                setInWorld(*r, r->collider->isActiveAndEnabled() && r->carrier->inWorld);
+                continue;
+            }
+            setInWorld(*r, r->collider->isActiveAndEnabled());
+            if (!r->inWorld)
+                continue;
+            const Transform& t = r->collider->object().transform();
+            const glm::vec3 p = t.position();
+            const glm::quat q = t.rotation();
+            if (p == r->position && q == r->rotation)
+                continue;
+            if (t.lossyScale() != r->scale) {
+                changed.push_back(r->collider);
+                structureDirty = rescaled = true;
+                continue;
+            }
+            r->position = p;
+            r->rotation = q;
+            r->object->setWorldTransform(colliderTransform(*r->collider));
+            world.updateSingleAabb(r->object.get());
         }
-        setInWorld(*r, r->collider->isActiveAndEnabled());
-        if (!r->inWorld)
-            continue;
-        const Transform& t = r->collider->object().transform();
-        const glm::vec3 p = t.position();
-        const glm::quat q = t.rotation();
-        if (p == r->position && q == r->rotation)
-            continue;
-        if (t.lossyScale() != r->scale) {
-            changed.push_back(r->collider);
-            structureDirty = rescaled = true;
-            continue;
-        }
-        r->position = p;
-        r->rotation = q;
-        r->object->setWorldTransform(colliderTransform(*r->collider));
-        world.updateSingleAabb(r->object.get());
     }
     if (rescaled)
         resolve();
@@ -326,8 +344,8 @@ void PhysicsWorld::Impl::writeBack() {
         show(*b, p, q);
         b->force = b->torque = glm::vec3(0.0f);
     }
-    for (auto& r : colliderRecords) {
-        if (r->carrier == nullptr || !r->inWorld)
+    for (ColliderRecord* r : carried) {
+        if (!r->inWorld)
             continue;
         r->object->setWorldTransform(colliderTransform(*r->collider));
         world.updateSingleAabb(r->object.get());

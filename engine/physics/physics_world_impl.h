@@ -59,6 +59,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<Collider*> colliders;
     std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliderRecords;
+    /// The records of triggers carried by bodies, in the order of colliderRecords: they follow
+    /// their body every step.
+    std::vector<physics_detail::ColliderRecord*> carried;
+    /// A static collider's object (watched) may have moved or been switched since the last step.
+    /// A level has thousands of statics that never move: looking at each one every step was
+    /// most of a race frame.
+    bool staticsMoved = true;
     std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;
     std::vector<Collider*> changed;
     bool structureDirty = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -152,6 +153,72 @@ TEST(Physics, RayCastsRespectLayerMasksTriggersAndTheIgnoredBody) {
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(moved->object, far0);
     EXPECT_NEAR(moved->distance, 29.9f, 1e-3f);
+}
+
+// Statics are looked at again only after a change that may have moved or switched them: every
+// kind of change, on the object or above it, has to be seen.
+TEST(Physics, StaticCollidersFollowEveryChangeOfThemOrTheirAncestors) {
+    test::TestWorld world(0.02f);
+    SceneObject* group = nullptr;
+    SceneObject* wall = nullptr;
+    SceneObject* other = nullptr;
+    world.load([&](Scene& s) {
+        sw::PhysicsWorld::of(s).setGravity(glm::vec3(0.0f));
+        group = s.create("Group");
+        wall = s.create("Wall", group);
+        wall->transform().setLocalPosition({0, 0, 10});
+        wall->add<Collider>(Collider::Box{{2, 2, 0.2f}});  // 0.1 m thick either side of its centre
+        other = s.create("Other");
+        other->transform().setPosition({0, 0, 40});
+    });
+    PhysicsWorld& physics = sw::PhysicsWorld::of(world.scene());
+    Collider* collider = wall->get<Collider>();
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        float distance;  ///< to the wall along +Z from the origin after the next step; < 0 none
+    };
+    const Change changes[] = {
+        {"as built", [] {}, 9.9f},
+        {"the parent moved",
+         [&] {
+             group->transform().setPosition({0, 0, 5});
+         },
+         14.9f},
+        {"the parent switched off", [&] { group->setActive(false); }, -1.0f},
+        {"the parent switched on", [&] { group->setActive(true); }, 14.9f},
+        {"the collider disabled", [&] { collider->setEnabled(false); }, -1.0f},
+        {"the collider enabled", [&] { collider->setEnabled(true); }, 14.9f},
+        {"under another parent, keeping its local place", [&] { wall->setParent(other, false); }, 49.9f},
+        {"the new parent moved",
+         [&] {
+             other->transform().setLocalPosition({0, 0, 20});
+         },
+         29.9f},
+        {"the old parent moved: no longer its parent",
+         [&] {
+             group->transform().setPosition({0, 0, 0});
+         },
+         29.9f},
+        {"the new parent scaled", [&] { other->transform().setLocalScale(glm::vec3(2.0f)); }, 39.8f},
+        {"turned a quarter about the vertical",
+         [&] { wall->transform().setLocalRotation(glm::angleAxis(1.5707964f, glm::vec3(0, 1, 0))); }, 38.0f},
+        {"back at the root, keeping its place in the world", [&] { wall->setParent(nullptr); }, 38.0f},
+        {"the old parent switched off: no longer its parent", [&] { other->setActive(false); }, 38.0f},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        world.frames(1);
+        const auto hit = physics.rayCast({0, 0, 0}, {0, 0, 1}, 100);
+        if (c.distance < 0.0f) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->object, wall);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    }
 }
 
 TEST(Physics, RayCastsFindTheFacesOfATriangleMesh) {
