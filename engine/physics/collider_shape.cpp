@@ -56,7 +56,10 @@ bool buildShape(ShapeData& out, const Collider& c, const glm::vec3& scale, bool 
         static_cast<int>(out.indices.size() / 3), out.indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(mesh.mesh->vertices.size()), out.vertices.data(),
         static_cast<int>(3 * sizeof(float)));
-    out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true);
+    auto triangles = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true);
+    out.rayGrid = std::make_unique<MeshRayGrid>(*triangles);
+    triangles->setUserPointer(out.rayGrid.get());
+    out.shape = std::move(triangles);
     return true;
 }
 

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/physics/mesh_ray_grid.h"
 
 namespace sw {
 class Collider;
@@ -57,6 +60,7 @@ struct ShapeData {
     std::vector<float> vertices;
     std::vector<int> indices;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::unique_ptr<MeshRayGrid> rayGrid;  ///< a mesh's, pointed at by the shape's user pointer
 };
 
 // A static or trigger collider with a collision object of its own.
@@ -70,6 +74,7 @@ struct ColliderRecord {
     glm::vec3 position{0.0f};  ///< the object's world pose when last placed
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
+    btDbvtNode* rayLeaf = nullptr;  ///< its place in the statics' ray tree, while in the world
 };
 
 struct BodyRecord {

@@ -102,7 +102,16 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::rayCast(const glm::vec3& origi
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + direction / length * reach);
     RayWalk walk(from, to, query);
-    impl_->broadphase.rayTest(from, to, walk);
+    // The few moving ones one by one, then the statics' own tree.
+    for (const auto& b : impl_->bodies) {
+        if (b->inWorld)
+            walk.offer(b->rb->getBroadphaseHandle());
+    }
+    for (const ColliderRecord* r : impl_->carried) {
+        if (r->inWorld)
+            walk.offer(r->object->getBroadphaseHandle());
+    }
+    impl_->staticRays.rayTest(walk);
     if (walk.hit == nullptr)
         return std::nullopt;
     const Entry* e = entryOf(walk.hit);

@@ -63,6 +63,7 @@ void PhysicsWorld::Impl::destroyColliderRecord(Collider& c) {
     ColliderRecord* r = c.record_;
     if (r == nullptr)
         return;
+    staticRays.remove(*r);
     if (r->inWorld)
         world.removeCollisionObject(r->object.get());
     contacts.purge(r->object.get());
@@ -125,8 +126,10 @@ void PhysicsWorld::Impl::setInWorld(ColliderRecord& r, bool in) {
         } else {
             world.addCollisionObject(r.object.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            staticRays.add(r);
         }
     } else {
+        staticRays.remove(r);
         world.removeCollisionObject(r.object.get());
     }
     r.inWorld = in;
@@ -296,6 +299,7 @@ void PhysicsWorld::Impl::sync() {
             r->rotation = q;
             r->object->setWorldTransform(colliderTransform(*r->collider));
             world.updateSingleAabb(r->object.get());
+            staticRays.moved(*r);
         }
     }
     if (rescaled)

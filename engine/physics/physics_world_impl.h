@@ -12,6 +12,7 @@
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics_records.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/static_ray_index.h"
 
 namespace sw {
 
@@ -66,6 +67,7 @@ struct PhysicsWorld::Impl {
     /// A level has thousands of statics that never move: looking at each one every step was
     /// most of a race frame.
     bool staticsMoved = true;
+    physics_detail::StaticRayIndex staticRays;
     std::vector<std::unique_ptr<physics_detail::BodyRecord>> bodies;
     std::vector<Collider*> changed;
     bool structureDirty = false;

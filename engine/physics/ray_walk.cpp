@@ -15,6 +15,15 @@ RayWalk::RayWalk(const btVector3& f, const btVector3& t, const PhysicsWorld::Ray
     m_lambda_max = dir.dot(to - from);
 }
 
+void RayWalk::offer(const btBroadphaseProxy* proxy) {
+    if (proxy == nullptr)
+        return;
+    const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+    btScalar enter = 1.0f;
+    if (btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, enter, 0.0f, m_lambda_max))
+        process(proxy);
+}
+
 bool RayWalk::process(const btBroadphaseProxy* proxy) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const Entry* e = entryOf(object);

@@ -15,6 +15,8 @@ struct RayWalk : btBroadphaseRayCallback {
     RayWalk(const btVector3& f, const btVector3& t, const PhysicsWorld::RayQuery& q);
 
     bool process(const btBroadphaseProxy* proxy) override;
+    /// Processes the proxy when the ray, up to the nearest hit so far, crosses its bounds.
+    void offer(const btBroadphaseProxy* proxy);
 
     btVector3 from, to;
     const PhysicsWorld::RayQuery& query;

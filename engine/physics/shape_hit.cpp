@@ -7,6 +7,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/physics/mesh_ray_grid.h"
+
 namespace sw::physics_detail {
 
 void rayShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& from,
@@ -71,8 +73,11 @@ void rayShape(const btCollisionShape* shape, const btTransform& pose, const btVe
             Triangles cb(o, localTo);
             cb.m_hitFraction = best.t < 1.0f ? best.t : 1.0f;
             const float before = cb.m_hitFraction;
-            const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))
-                ->performRaycast(&cb, o, localTo);
+            const auto* grid = static_cast<const MeshRayGrid*>(shape->getUserPointer());
+            if (grid == nullptr || !grid->raycast(cb, o, localTo)) {
+                const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))
+                    ->performRaycast(&cb, o, localTo);
+            }
             if (cb.m_hitFraction >= before)
                 return;
             btVector3 n = cb.hitNormal.normalized();

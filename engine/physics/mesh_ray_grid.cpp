@@ -1,0 +1,172 @@
+#include "engine/physics/mesh_ray_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+
+namespace sw::physics_detail {
+namespace {
+
+/// Cells a ray may cross before the tree walk is the cheaper way.
+constexpr int kMaxCells = 9;
+/// Cells in the whole grid at most (the cell grows instead).
+constexpr double kMaxGridCells = 1 << 20;
+/// m added round each triangle's bounds: the hit test accepts points a hair outside its edges.
+constexpr float kSlack = 0.01f;
+
+}  // namespace
+
+btVector3 MeshRayGrid::corner(int triangle, int j) const {
+    const auto* index = reinterpret_cast<const unsigned int*>(indices_ + triangle * indexStride_);
+    const auto* v = reinterpret_cast<const float*>(vertices_ + index[j] * vertexStride_);
+    const btVector3& s = mesh_->getScaling();
+    return {v[0] * s.getX(), v[1] * s.getY(), v[2] * s.getZ()};
+}
+
+MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& shape) : mesh_(shape.getMeshInterface()) {
+    int vertexCount = 0;
+    int triangleCount = 0;
+    PHY_ScalarType vertexType{};
+    PHY_ScalarType indexType{};
+    mesh_->getLockedReadOnlyVertexIndexBase(&vertices_, vertexCount, vertexType, vertexStride_, &indices_,
+                                            indexStride_, triangleCount, indexType, 0);
+    mesh_->unLockReadOnlyVertexBase(0);
+    btOptimizedBvh* tree = shape.getOptimizedBvh();
+    if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER || mesh_->getNumSubParts() != 1 ||
+        tree == nullptr || !tree->isQuantized() || triangleCount <= 0) {
+        return;  // not a mesh as the world builds them: the tree walk does
+    }
+    // The tree walk reports leaves in the order they sit in its node array.
+    atRank_.reserve(static_cast<std::size_t>(triangleCount));
+    std::vector<std::uint32_t> rankOf(static_cast<std::size_t>(triangleCount), UINT32_MAX);
+    const QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
+    for (int i = 0; i < nodes.size() && static_cast<int>(atRank_.size()) < triangleCount; ++i) {
+        if (!nodes[i].isLeafNode())
+            continue;
+        const int t = nodes[i].getTriangleIndex();
+        if (t < 0 || t >= triangleCount || rankOf[static_cast<std::size_t>(t)] != UINT32_MAX)
+            continue;
+        rankOf[static_cast<std::size_t>(t)] = static_cast<std::uint32_t>(atRank_.size());
+        atRank_.push_back(static_cast<std::uint32_t>(t));
+    }
+    if (static_cast<int>(atRank_.size()) != triangleCount) {
+        atRank_.clear();
+        return;
+    }
+
+    std::vector<btVector3> lo(static_cast<std::size_t>(triangleCount));
+    std::vector<btVector3> hi(static_cast<std::size_t>(triangleCount));
+    btVector3 all0(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 all1 = -all0;
+    double extent = 0.0;
+    for (int t = 0; t < triangleCount; ++t) {
+        btVector3 a = corner(t, 0);
+        btVector3 b = a;
+        for (int j = 1; j < 3; ++j) {
+            a.setMin(corner(t, j));
+            b.setMax(corner(t, j));
+        }
+        lo[static_cast<std::size_t>(t)] = a;
+        hi[static_cast<std::size_t>(t)] = b;
+        all0.setMin(a);
+        all1.setMax(b);
+        extent += std::max(b.x() - a.x(), b.z() - a.z());
+    }
+    footprints_.resize(atRank_.size());
+    for (std::size_t rank = 0; rank < atRank_.size(); ++rank) {
+        const btVector3& a = lo[atRank_[rank]];
+        const btVector3& b = hi[atRank_[rank]];
+        footprints_[rank] = {a.x() - kSlack, b.x() + kSlack, a.z() - kSlack, b.z() + kSlack};
+    }
+    // Cells about a triangle's size, fewer when the mesh is spread wide.
+    const double width = all1.x() - all0.x() + 2.0 * kSlack;
+    const double depth = all1.z() - all0.z() + 2.0 * kSlack;
+    double cell = std::clamp(extent / triangleCount, 0.25, 50.0);
+    cell = std::max(cell, std::sqrt(width * depth / kMaxGridCells));
+    cell_ = static_cast<float>(cell);
+    x0_ = all0.x() - kSlack;
+    z0_ = all0.z() - kSlack;
+    columns_ = static_cast<int>(width / cell) + 1;
+    rows_ = static_cast<int>(depth / cell) + 1;
+
+    auto cellsOf = [&](int t, auto&& each) {
+        const btVector3& a = lo[static_cast<std::size_t>(t)];
+        const btVector3& b = hi[static_cast<std::size_t>(t)];
+        const int c0 = std::clamp(static_cast<int>((a.x() - kSlack - x0_) / cell_), 0, columns_ - 1);
+        const int c1 = std::clamp(static_cast<int>((b.x() + kSlack - x0_) / cell_), 0, columns_ - 1);
+        const int r0 = std::clamp(static_cast<int>((a.z() - kSlack - z0_) / cell_), 0, rows_ - 1);
+        const int r1 = std::clamp(static_cast<int>((b.z() + kSlack - z0_) / cell_), 0, rows_ - 1);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c)
+                each(r * columns_ + c);
+        }
+    };
+    // Counted, then filled by rank, so that each cell's list is in the tree's order.
+    cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
+    for (int t = 0; t < triangleCount; ++t)
+        cellsOf(t, [&](int cellIndex) { ++cellStart_[static_cast<std::size_t>(cellIndex) + 1]; });
+    for (std::size_t i = 1; i < cellStart_.size(); ++i)
+        cellStart_[i] += cellStart_[i - 1];
+    ranks_.resize(cellStart_.back());
+    std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::uint32_t rank = 0; rank < atRank_.size(); ++rank) {
+        cellsOf(static_cast<int>(atRank_[rank]),
+                [&](int cellIndex) { ranks_[fill[static_cast<std::size_t>(cellIndex)]++] = rank; });
+    }
+}
+
+bool MeshRayGrid::raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) const {
+    if (atRank_.empty() || !std::isfinite(from.x()) || !std::isfinite(to.x()) || !std::isfinite(from.z()) ||
+        !std::isfinite(to.z())) {
+        return false;
+    }
+    const float ax = (std::min(from.x(), to.x()) - x0_) / cell_;
+    const float bx = (std::max(from.x(), to.x()) - x0_) / cell_;
+    const float az = (std::min(from.z(), to.z()) - z0_) / cell_;
+    const float bz = (std::max(from.z(), to.z()) - z0_) / cell_;
+    if (bx < 0.0f || bz < 0.0f || ax >= static_cast<float>(columns_) || az >= static_cast<float>(rows_))
+        return true;  // beside the mesh: nothing to meet
+    const int c0 = std::max(static_cast<int>(ax), 0);
+    const int c1 = std::min(static_cast<int>(bx), columns_ - 1);
+    const int r0 = std::max(static_cast<int>(az), 0);
+    const int r1 = std::min(static_cast<int>(bz), rows_ - 1);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells)
+        return false;
+    const float x0 = std::min(from.x(), to.x());
+    const float x1 = std::max(from.x(), to.x());
+    const float z0 = std::min(from.z(), to.z());
+    const float z1 = std::max(from.z(), to.z());
+    auto test = [&](std::uint32_t rank) {
+        const Footprint& f = footprints_[rank];
+        if (f.x0 > x1 || f.x1 < x0 || f.z0 > z1 || f.z1 < z0)
+            return;
+        const int t = static_cast<int>(atRank_[rank]);
+        btVector3 triangle[3];
+        for (int j = 2; j >= 0; --j)
+            triangle[j] = corner(t, j);
+        callback.processTriangle(triangle, 0, t);
+    };
+    if (c0 == c1 && r0 == r1) {
+        const std::size_t cellIndex = static_cast<std::size_t>(r0) * static_cast<std::size_t>(columns_) + c0;
+        for (std::uint32_t i = cellStart_[cellIndex]; i < cellStart_[cellIndex + 1]; ++i)
+            test(ranks_[i]);
+        return true;
+    }
+    seen_.clear();
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const std::size_t cellIndex =
+                static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + c;
+            seen_.insert(seen_.end(), ranks_.begin() + cellStart_[cellIndex],
+                         ranks_.begin() + cellStart_[cellIndex + 1]);
+        }
+    }
+    std::sort(seen_.begin(), seen_.end());
+    seen_.erase(std::unique(seen_.begin(), seen_.end()), seen_.end());
+    for (std::uint32_t rank : seen_)
+        test(rank);
+    return true;
+}
+
+}  // namespace sw::physics_detail

@@ -1,0 +1,47 @@
+#pragma once
+
+// Only engine/physics includes this.
+
+#include <cstdint>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace sw::physics_detail {
+
+// A flat grid over a static triangle mesh's local X and Z for the short, steep rays of the
+// wheels: the triangles under a wheel are found from one or a few cells, where Bullet's tree
+// walk visits a few hundred nodes of a big road. The triangles go to the hit test in the
+// order the tree walk would report them, so that the hit (and which of two triangles at the
+// same distance wins) is exactly the tree's. Rays that cross many cells take the tree walk.
+class MeshRayGrid {
+  public:
+    /// Over the shape's triangles (one part, as the world builds them), in its tree's order.
+    explicit MeshRayGrid(btBvhTriangleMeshShape& shape);
+
+    /// Runs the callback over every triangle the ray from → to (local) may meet; false when the
+    /// ray crosses too many cells and the tree walk should be used instead.
+    bool raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) const;
+
+  private:
+    [[nodiscard]] btVector3 corner(int triangle, int j) const;
+
+    btStridingMeshInterface* mesh_;
+    const unsigned char* vertices_ = nullptr;
+    const unsigned char* indices_ = nullptr;
+    int vertexStride_ = 0;
+    int indexStride_ = 0;
+    float x0_ = 0.0f, z0_ = 0.0f;  ///< the grid's corner, local m
+    float cell_ = 1.0f;            ///< m
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::uint32_t> cellStart_;  ///< columns_·rows_ + 1 offsets into ranks_
+    std::vector<std::uint32_t> ranks_;      ///< per cell, ascending: the tree walk's order
+    std::vector<std::uint32_t> atRank_;     ///< triangle index of each rank
+    struct Footprint {
+        float x0, x1, z0, z1;  ///< local m, with the slack
+    };
+    std::vector<Footprint> footprints_;        ///< of each rank
+    mutable std::vector<std::uint32_t> seen_;  ///< scratch of a ray across cells
+};
+
+}  // namespace sw::physics_detail
