@@ -8,6 +8,7 @@
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
 #include "content/garage/rim_icon.h"
+#include "content/garage/rim_icon_tint.h"
 #include "content/garage/showroom.h"
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
@@ -308,13 +309,17 @@ void buildWheelShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
     }
 
     SceneObject* tray = &kit.card("Wheel Tray", view, kBottom, {0.0f, 40.0f}, {1300.0f, 250.0f})->object();
+    auto* tint = tray->add<RimIconTint>();
+    tint->menu = &menu;
     const vec2 item{150.0f, 170.0f};
     for (int k = 0; k < game::TekerSecme::kSets; ++k) {
         const std::string name = "Wheel Set " + std::to_string(k + 1);
         sw::ui::Button* b =
             kit.button(name, tray, kLeft, {40.0f + static_cast<float>(k) * 165.0f, 0.0f}, item, "");
-        kit.image(name + " Icon", &b->object(), kCentre, {0.0f, -14.0f}, {100.0f, 100.0f}, kWhite)
-            ->setPicture(rimIcon(k));
+        sw::ui::Image* icon =
+            kit.image(name + " Icon", &b->object(), kCentre, {0.0f, -14.0f}, {100.0f, 100.0f}, kWhite);
+        icon->setPicture(rimIcon(k));
+        tint->icons[static_cast<std::size_t>(k)] = icon;
         kit.text(name + " Label", &b->object(), kTop, {0.0f, -6.0f}, {item.x, 40.0f},
                  "SET " + std::to_string(k + 1), 28, Text::Alignment::Center);
         b->bind("teker" + std::to_string(k), [&shop, k] { shop.teker(k); });

@@ -486,7 +486,8 @@ std::shared_ptr<Mesh> MeshFactory::rim(float tyreRadius, float width, const RimD
         bar.w0 = r * std::clamp(design.hubWidth, 0.02f, 1.0f) / static_cast<float>(forks);
         bar.thickness = thick;
         bar.pitch = pitch;
-        bar.stations = sweep != 0.0f ? 4 : 1;
+        // Bent spokes get as many pieces as their bend needs: a mesh of thin ones bends little.
+        bar.stations = std::abs(sweep) > glm::radians(35.0f) ? 4 : sweep != 0.0f ? 2 : 1;
         for (int layer = 0; layer < (design.crossed ? 2 : 1); ++layer) {
             Spoke s = bar;
             s.sweep = layer == 0 ? sweep : -sweep;

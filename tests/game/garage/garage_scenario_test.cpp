@@ -64,4 +64,26 @@ TEST(GarageScenario, ALockedPaintCannotBeWornAndANewCarWearsPaintOneAndSetOne) {
     EXPECT_EQ(MenuScript::dumps(race, "object").at(0)["activeInHierarchy"], true);
 }
 
+TEST(GarageScenario, TheWheelShopsIconsWearTheShownCarsRimColour) {
+    MenuScript game;
+    const auto r = game.run(
+        "tap @CurrentPanel(1)\ntap @CustomizeVehicle\ntap @RandomColor\ndump material Vehicle 0 Wheels\n"
+        "tap @OpenWheelShop\nframes 2\ndump ui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json rim = MenuScript::dumps(r, "material").at(0)["colors"]["_Color"];
+    ASSERT_TRUE(rim.is_array());
+    ASSERT_NE(rim, Json::parse("[1,1,1,1]")) << "the draw gave the rims a colour";
+    int icons = 0;
+    const Json ui = MenuScript::dumps(r, "ui").at(0);
+    for (const Json& e : ui) {
+        const std::string name = e.value("name", "");
+        if (name.rfind("Wheel Set ", 0) != 0 || name.find(" Icon") == std::string::npos ||
+            name.find("Lock") != std::string::npos)
+            continue;
+        ++icons;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(e["color"][c].get<float>(), rim[c].get<float>(), 1e-4f) << name;
+    }
+    EXPECT_EQ(icons, 6);
+}
 }  // namespace
