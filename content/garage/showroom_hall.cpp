@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/scene.h"
 #include "engine/render/environment.h"
@@ -24,6 +25,8 @@ using sw::render::MeshRenderer;
 constexpr float kPi = 3.14159265f;
 constexpr float kHallRadius = 12.0f;  ///< m from the turntable's centre to the backdrop
 constexpr float kHallHeight = 10.0f;  ///< m: the chase of the menu's camera never looks over it
+/// The panels' glow: soft, so that the menu's white titles still stand out where they pass over one.
+constexpr glm::vec4 kPanelGlow{0.7f, 0.68f, 0.64f, 1.0f};
 constexpr int kPanels = 10;           ///< light panels round the backdrop
 constexpr float kPanelWidth = 1.1f;   ///< m
 constexpr float kPanelBottom = 1.3f;  ///< m above the floor
@@ -47,6 +50,7 @@ void studioLight(sw::Scene& scene) {
 
 void floor(sw::Scene& scene, sw::render::MaterialLibrary& lib) {
     sw::render::Material& tiles = lib.obtain("Showroom Floor", "ShowroomFloor");
+    tiles.setColor("_LightColor", kPanelGlow);
     tiles.setFloat("_HallRadius", kHallRadius);
     tiles.setFloat("_PanelCount", static_cast<float>(kPanels));
     tiles.setFloat("_PanelWidth", kPanelWidth);
@@ -110,7 +114,7 @@ void backdrop(sw::Scene& scene, sw::render::MaterialLibrary& lib) {
     scene.create("Backdrop")->add<MeshRenderer>(backdropMesh(), &wall)->twoSided = true;
 
     sw::render::Material& glow = lib.obtain("Showroom Light", "Unlit");
-    glow.setColor("_Color", {0.92f, 0.9f, 0.86f, 1.0f});
+    glow.setColor("_Color", kPanelGlow);
     scene.create("Light Panels")
         ->add<MeshRenderer>(
             ringOf("Showroom Light Panels", kPanels, kHallRadius - 0.1f, (kPanelBottom + kPanelTop) * 0.5f,

@@ -39,12 +39,12 @@ TEST(ShowroomHall, TheCarStandsInALitRoom) {
     EXPECT_LT(chroma(low), 0.05f) << low.x << " " << low.y << " " << low.z;
     EXPECT_GT(brightness(low), brightness(high) + 0.08f);
 
-    // The light panels round the backdrop glow white above the car's roof.
+    // The light panels round the backdrop glow above the car's roof, much lighter than the wall.
     int lit = 0, n = 0;
     for (int y = 100; y < 250; ++y) {
         for (int x = 420; x < 960; ++x, ++n) {
             const glm::vec3 c(img.pixel(x, y));
-            lit += std::min({c.x, c.y, c.z}) > 0.75f ? 1 : 0;
+            lit += std::min({c.x, c.y, c.z}) > 0.55f ? 1 : 0;
         }
     }
     EXPECT_GT(static_cast<float>(lit) / static_cast<float>(n), 0.02f) << "light panels on the backdrop";
