@@ -124,8 +124,17 @@ void PhysicsWorld::Impl::setInWorld(ColliderRecord& r, bool in) {
             world.addCollisionObject(r.object.get(), btBroadphaseProxy::KinematicFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::KinematicFilter);
         } else {
-            world.addCollisionObject(r.object.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            // Into the broadphase only, as the world's own add would put it there, but left out of
+            // the world's object list: Bullet walks that list several times a step (bounds,
+            // islands, kinematic states) and a static needs none of it. Removal works as for any
+            // object (the world finds it in no list slot).
+            btCollisionObject& o = *r.object;
+            btVector3 low;
+            btVector3 high;
+            o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+            o.setBroadphaseHandle(broadphase.createProxy(
+                low, high, o.getCollisionShape()->getShapeType(), &o, btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &dispatcher));
             staticRays.add(r);
         }
     } else {
