@@ -133,7 +133,8 @@ class MainMenu : public sw::Behaviour {
     explicit MainMenu(const MainMenuSettings& settings = {});
     ~MainMenu() override;
 
-    float cameraRotateSpeed = 5.0f;              ///< turntable speed factor
+    float cameraRotateSpeed = 5.0f;  ///< turntable speed factor
+    // "FadeBackGround" keeps its capital G: scenes, scripts and `dump fields` know it so.
     sw::ui::Animator* FadeBackGround = nullptr;  ///< the screen fade, bool "FadeOut"
     sw::audio::AudioSource* menuMusic = nullptr;
     sw::SceneObject* vehicleRoot = nullptr;               ///< the point the showroom turns around
