@@ -1,13 +1,19 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "content/garage/card_ink.h"
+#include "content/garage/choice_marks.h"
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/engine.h"
+#include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/menu/best_lap_offer.h"
 #include "game/menu/main_menu.h"
+#include "game/state/pref_keys.h"
 
 namespace content {
 
@@ -15,7 +21,12 @@ using namespace menu_style;
 using glm::vec2;
 using sw::ui::Text;
 
-void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu, int levels) {
+namespace {
+constexpr float kMarkPad = 7.0f;  ///< reference pixels of the rim round the chosen level
+}
+
+void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu, int levels,
+                     const std::vector<std::string>& places) {
     sw::SceneObject* panel = kit.layer("Level Panel", canvas);
     menu.menuPanels.SelectLevel = panel;
 
@@ -34,16 +45,30 @@ void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu
     const vec2 size{width, width * (rows > 1 ? 1.05f : 1.25f)};
     const float first = -(static_cast<float>(perRow - 1) * (width + gap)) * 0.5f;
     const float top = 30.0f + (static_cast<float>(rows - 1) * (size.y + gap)) * 0.5f;
+    auto* chosen = panel->add<ChoiceMarks>();
     for (int i = 0; i < levels; ++i) {
         const std::string name = "Level " + std::to_string(i + 1);
         const vec2 at{first + static_cast<float>(i % perRow) * (width + gap),
                       top - static_cast<float>(i / perRow) * (size.y + gap)};
+        // Under the card: a gold rim round the chosen level, and a dark backing, so that a locked
+        // card, drawn dimmed, does not let the showroom show through it.
+        chosen->marks.push_back(kit.mark(name + " Chosen", panel, kCentre, at, size, kMarkPad));
+        kit.image(name + " Backing", panel, kCentre, at, size, {0.1f, 0.11f, 0.14f, 1.0f}, "rounded");
         sw::ui::Button* button = kit.button(name, panel, kCentre, at, size, "", kWhite);
         button->bind("currentLevel", std::to_string(i), [&menu, i] { menu.currentLevel(i); });
         sw::SceneObject* face = &button->object();
-        kit.text(name + " Number", face, kCentre, {0.0f, 10.0f}, {size.x, size.y * 0.4f},
-                 std::to_string(i + 1), static_cast<int>(width * 0.4f), Text::Alignment::Center)
-            ->setColor({0.08f, 0.08f, 0.1f, 1.0f});
+        auto* ink = face->add<CardInk>();
+        ink->card = face->get<sw::ui::Image>();
+        ink->button = button;
+        ink->texts.push_back(kit.text(name + " Number", face, kCentre, {0.0f, size.y * 0.07f},
+                                      {size.x, size.y * 0.36f}, std::to_string(i + 1),
+                                      static_cast<int>(width * 0.36f), Text::Alignment::Center));
+        const std::string place =
+            static_cast<std::size_t>(i) < places.size() ? places[static_cast<std::size_t>(i)] : "";
+        if (!place.empty()) {
+            ink->texts.push_back(kit.text(name + " Place", face, kCentre, {0.0f, -size.y * 0.16f},
+                                          {size.x - 16.0f, 36.0f}, place, 24, Text::Alignment::Center));
+        }
 
         game::MainMenu::LevelSetting level;
         level.panel = button;
@@ -57,13 +82,21 @@ void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu
             kit.image(name + " Star 2", face, kTop, {0.0f, -14.0f}, {star, star}, kUnlitStar, "star");
         level.stars.Star3 =
             kit.image(name + " Star 3", face, kTop, {star * 1.1f, -24.0f}, {star, star}, kUnlitStar, "star");
-        level.bestTime = kit.text(name + " Best", face, kBottom, {0.0f, 24.0f}, {size.x - 20.0f, 50.0f},
-                                  "NO TIME YET", 30, Text::Alignment::Center);
-        level.bestTime->setColor({0.15f, 0.15f, 0.18f, 1.0f});
-        level.lockImage = kit.image(name + " Lock", face, kCentre, {}, {width * 0.5f, width * 0.5f},
-                                    {0.2f, 0.05f, 0.05f, 0.9f}, "lock");
+        level.bestTime = kit.text(name + " Best", face, kBottom, {0.0f, size.y * 0.05f},
+                                  {size.x - 16.0f, 40.0f}, "NO TIME YET", 26, Text::Alignment::Center);
+        ink->texts.push_back(level.bestTime);
+        // The padlock on a badge across the card's top right corner, clear of the number, and
+        // not dimmed with the card it locks.
+        const float badge = width * 0.26f;
+        level.lockImage = kit.image(name + " Lock", panel, kCentre,
+                                    at + vec2(size.x * 0.5f - badge * 0.3f, size.y * 0.5f - badge * 0.3f),
+                                    {badge, badge}, {0.45f, 0.08f, 0.08f, 1.0f}, "circle");
+        kit.image(name + " Lock Icon", &level.lockImage->object(), kCentre, {}, {badge * 0.6f, badge * 0.6f},
+                  kWhite, "lock");
         menu.levelSetting.push_back(level);
     }
+    sw::Store& store = kit.scene().engine().store();
+    chosen->chosen = [&store] { return store.readInt(game::keys::CurrentLevelNumber); };
 
     kit.button("Start", panel, kBottom, {0.0f, 70.0f}, {560.0f, 130.0f}, "START", kAccentDark, 60)
         ->bind("StartGame", [&menu] { menu.StartGame(); });

@@ -92,14 +92,20 @@ sw::ui::Slider* MenuKit::bar(const std::string& name, SceneObject* parent, vec2 
     return s;
 }
 
-SceneObject* MenuKit::notice(const std::string& name, SceneObject* parent, const std::string& message) {
+SceneObject* MenuKit::notice(const std::string& name, SceneObject* parent, const std::string& message,
+                             const std::string& hint) {
     SceneObject* root = layer(name, parent);
     backdrop(name + " Shade", root, kShade);
+    const float height = hint.empty() ? 380.0f : 470.0f;
     SceneObject* box =
-        &card(name + " Card", root, kCentre, {}, {820.0f, 380.0f}, vec4(0.08f, 0.09f, 0.12f, 0.97f))
+        &card(name + " Card", root, kCentre, {}, {900.0f, height}, vec4(0.08f, 0.09f, 0.12f, 0.97f))
              ->object();
-    text(name + " Message", box, kTop, {0.0f, -50.0f}, {760.0f, 170.0f}, message, 52,
+    text(name + " Message", box, kTop, {0.0f, -50.0f}, {840.0f, 170.0f}, message, 52,
          Text::Alignment::Center);
+    if (!hint.empty()) {
+        text(name + " Hint", box, kTop, {0.0f, -215.0f}, {840.0f, 90.0f}, hint, 32, Text::Alignment::Center)
+            ->setColor(kDim);
+    }
     button(name + " OK", box, kBottom, {0.0f, 40.0f}, {300.0f, 110.0f}, "OK", kAccentDark)
         ->bind("Hide", name, [root] { root->setActive(false); });
     root->setActive(false);

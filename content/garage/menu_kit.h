@@ -41,6 +41,10 @@ inline constexpr glm::vec4 kAccentDark{0.55f, 0.38f, 0.02f, 1.0f};
 inline constexpr glm::vec4 kDanger{0.75f, 0.12f, 0.1f, 0.95f};
 inline constexpr glm::vec4 kDim{0.6f, 0.62f, 0.66f, 1.0f};  ///< secondary text
 inline constexpr glm::vec4 kUnlitStar{0.25f, 0.25f, 0.28f, 1.0f};
+
+/// Under every "not enough coins": where a new player finds more.
+inline constexpr const char* kEarnCoins =
+    "Race, drift and pick up coins on the tracks,\nor watch an advert in the garage.";
 }  // namespace menu_style
 
 // Makes the menu's UI objects, one call each: a name, a parent and a rectangle held at one point
@@ -76,9 +80,11 @@ class MenuKit {
     /// A bar that only shows a value (0 … 1): not interactable.
     sw::ui::Slider* bar(const std::string& name, sw::SceneObject* parent, glm::vec2 anchor, glm::vec2 offset,
                         glm::vec2 size, const glm::vec4& color);
-    /// A modal notice: a shade over everything, a card with the message and an OK button bound to
-    /// "Hide" with the notice's name, which closes it. Hidden at first.
-    sw::SceneObject* notice(const std::string& name, sw::SceneObject* parent, const std::string& message);
+    /// A modal notice: a shade over everything, a card with the message (and a smaller hint under
+    /// it, when given) and an OK button bound to "Hide" with the notice's name, which closes it.
+    /// Hidden at first.
+    sw::SceneObject* notice(const std::string& name, sw::SceneObject* parent, const std::string& message,
+                            const std::string& hint = {});
     /// The frame that marks a chosen option: an accent shape `pad` larger than the option all round,
     /// made before the option so that it shows only as a rim around it. Hidden at first.
     sw::SceneObject* mark(const std::string& name, sw::SceneObject* parent, glm::vec2 anchor,

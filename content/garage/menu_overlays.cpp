@@ -30,7 +30,8 @@ void buildMenuOverlays(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& me
     manager.paragosterge = balance;
     menu.menuGUI.GameScore = balance;
 
-    menu.menuPanels.EnoughMoney = kit.notice("EnoughMoney", canvas, "NOT ENOUGH COINS\nFOR THIS CAR");
+    menu.menuPanels.EnoughMoney =
+        kit.notice("EnoughMoney", canvas, "NOT ENOUGH COINS\nFOR THIS CAR", kEarnCoins);
 
     // Over everything else: the fade, then the loading screen on top of it.
     sw::SceneObject* fade = kit.layer("Fade", canvas);

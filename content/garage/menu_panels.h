@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace sw {
 class SceneObject;
 }
@@ -29,8 +32,10 @@ void buildMainPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu,
 void buildShowroomPanel(MenuKit& kit, sw::SceneObject* canvas, const Showroom& showroom, game::MainMenu& menu,
                         game::GameManagerMenu& manager, game::RenkSecme& paints, game::TekerSecme& wheels);
 
-/// One button per level with its lock, stars and best time; start and back.
-void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu, int levels);
+/// One card per level with its number, its place (`places`, by list position; may be short), its
+/// lock, stars and best time; start and back.
+void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu, int levels,
+                     const std::vector<std::string>& places);
 
 /// Control mode, vibration, sound, music, quality, sensitivity and erase.
 void buildSettingsPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu);

@@ -75,6 +75,16 @@ SceneObject* paintLock(MenuKit& kit, SceneObject* swatch, const std::string& nam
     return lock;
 }
 
+/// The tick badge in a corner of an item (top right or bottom right) that marks the one worn or
+/// fitted. Hidden at first.
+SceneObject* wornBadge(MenuKit& kit, SceneObject* item, const std::string& name, vec2 corner = kTopRight) {
+    const vec2 inset{-6.0f, corner.y > 0.5f ? -6.0f : 6.0f};
+    SceneObject* badge = &kit.image(name, item, corner, inset, {44.0f, 44.0f}, kAccent, "circle")->object();
+    kit.image(name + " Tick", badge, kCentre, {}, {30.0f, 30.0f}, vec4(0.1f, 0.07f, 0.0f, 1.0f), "check");
+    badge->setActive(false);
+    return badge;
+}
+
 /// A wheel set's lock: a dark veil with a small padlock in the top corner and the price, so the
 /// set's rim still shows through the veil.
 SceneObject* lockOver(MenuKit& kit, SceneObject* item, const std::string& name, vec2 size,
@@ -268,12 +278,7 @@ void buildPaintShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
             shop.renkkilit[static_cast<std::size_t>(n - game::RenkSecme::kFreePaints - 1)] =
                 paintLock(kit, &b->object(), name + " Lock", swatch, std::to_string(game::RenkSecme::kPrice));
         }
-        SceneObject* badge = &kit.image(name + " Worn", &b->object(), kTopRight, {-6.0f, -6.0f},
-                                        {44.0f, 44.0f}, kAccent, "circle")
-                                  ->object();
-        kit.image(name + " Worn Tick", badge, kCentre, {}, {30.0f, 30.0f}, vec4(0.1f, 0.07f, 0.0f, 1.0f),
-                  "check");
-        worn->marks.push_back(badge);
+        worn->marks.push_back(wornBadge(kit, &b->object(), name + " Worn"));
     }
     sw::Store& store = kit.scene().engine().store();
     previewed->chosen = [&store] { return store.readInt(game::keys::secilenRenk); };
@@ -293,7 +298,7 @@ void buildPaintShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
         });
     // Until the shop's first frame picks one: what a new player, on a free paint, sees.
     shop.renkBuyButton->setActive(false);
-    shop.parayokaq = kit.notice("parayokaq", view, "NOT ENOUGH COINS\nFOR THIS PAINT");
+    shop.parayokaq = kit.notice("parayokaq", view, "NOT ENOUGH COINS\nFOR THIS PAINT", kEarnCoins);
     view->setActive(false);
 }
 
@@ -312,10 +317,14 @@ void buildWheelShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
     auto* tint = tray->add<RimIconTint>();
     tint->menu = &menu;
     const vec2 item{150.0f, 170.0f};
+    // As in the paint shop: a rim marks the previewed set, a tick the fitted one.
+    auto* previewed = tray->add<ChoiceMarks>();
+    auto* fitted = tray->add<ChoiceMarks>();
     for (int k = 0; k < game::TekerSecme::kSets; ++k) {
         const std::string name = "Wheel Set " + std::to_string(k + 1);
-        sw::ui::Button* b =
-            kit.button(name, tray, kLeft, {40.0f + static_cast<float>(k) * 165.0f, 0.0f}, item, "");
+        const vec2 at{40.0f + static_cast<float>(k) * 165.0f, 0.0f};
+        previewed->marks.push_back(kit.mark(name + " Chosen", tray, kLeft, at, item, kMarkPad));
+        sw::ui::Button* b = kit.button(name, tray, kLeft, at, item, "");
         sw::ui::Image* icon =
             kit.image(name + " Icon", &b->object(), kCentre, {0.0f, -14.0f}, {100.0f, 100.0f}, kWhite);
         icon->setPicture(rimIcon(k));
@@ -327,7 +336,12 @@ void buildWheelShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
             shop.tekerkili[static_cast<std::size_t>(k - 1)] =
                 lockOver(kit, &b->object(), name + " Lock", item, std::to_string(game::TekerSecme::kPrice));
         }
+        // Below the label, where an owned set shows no price.
+        fitted->marks.push_back(wornBadge(kit, &b->object(), name + " Fitted", kBottomRight));
     }
+    sw::Store& store = kit.scene().engine().store();
+    previewed->chosen = [&store] { return store.readInt(game::keys::secilenTeker); };
+    fitted->chosen = [&store] { return store.readInt(game::keys::takilanTeker); };
     shop.tekerBuyPanel = kit.node("Wheel Buy Panel", tray, kRight, {-40.0f, 60.0f}, {170.0f, 100.0f});
     kit.button("Wheel Buy", shop.tekerBuyPanel, kCentre, {}, {170.0f, 100.0f},
                "BUY\n" + std::to_string(game::TekerSecme::kPrice), kAccentDark, 32)
@@ -341,7 +355,7 @@ void buildWheelShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
             menu.CloseShop();
         });
     shop.tekerBuyPanel->setActive(false);
-    shop.parayokaqq = kit.notice("parayokaqq", view, "NOT ENOUGH COINS\nFOR THESE WHEELS");
+    shop.parayokaqq = kit.notice("parayokaqq", view, "NOT ENOUGH COINS\nFOR THESE WHEELS", kEarnCoins);
     view->setActive(false);
 }
 
@@ -379,7 +393,7 @@ void buildPowerUps(MenuKit& kit, SceneObject* panel, game::MainMenu& menu, game:
 
     kit.button("Power-Ups Close", box, kTopRight, {-30.0f, -30.0f}, {100.0f, 100.0f}, "X")
         ->bind("ClosePowerUps", [&menu] { menu.ClosePowerUps(); });
-    manager.parayok = kit.notice("parayok", view, "NOT ENOUGH COINS\nFOR NITRO");
+    manager.parayok = kit.notice("parayok", view, "NOT ENOUGH COINS\nFOR NITRO", kEarnCoins);
     view->setActive(false);
 }
 

@@ -1,12 +1,18 @@
 #include "content/scenes/menu_scene.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "content/garage/garage_extras.h"
 #include "content/garage/garage_return.h"
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
 #include "content/garage/showroom.h"
+#include "content/scenes/race_scene.h"
+#include "content/tracks/track_data.h"
 #include "content/vehicles/vehicle_figures.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/audio/audio.h"
@@ -72,6 +78,21 @@ void wireVehicles(game::MainMenu& menu, const Showroom& showroom) {
     }
 }
 
+/// Each level's place as its track file names it, in capitals; empty for a track that cannot be read
+/// (the race itself says why).
+std::vector<std::string> levelPlaces(int levels) {
+    std::vector<std::string> places;
+    for (int level = 1; level <= levels; ++level) {
+        std::string error;
+        const std::optional<TrackData> track = loadTrack(trackFolder() / levelTrackFile(level), error);
+        std::string place = track ? track->name : std::string();
+        std::transform(place.begin(), place.end(), place.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        places.push_back(place);
+    }
+    return places;
+}
+
 void buildMusic(sw::Scene& scene, game::MainMenu& menu) {
     auto* music = scene.create("Menu Music")->add<sw::audio::AudioSource>();
     music->setClip(scene.engine().audio().sounds().get("menuMusic"));
@@ -105,7 +126,8 @@ void buildMenuScene(sw::Scene& scene, const MenuSceneOptions& options) {
     // Creation order is draw order: the panels, then the balance, settings, notices, fade and loading.
     buildMainPanel(kit, canvas, *menu, *manager);
     buildShowroomPanel(kit, canvas, showroom, *menu, *manager, *paints, *wheels);
-    buildLevelPanel(kit, canvas, *menu, std::max(options.levels, 1));
+    const int levels = std::max(options.levels, 1);
+    buildLevelPanel(kit, canvas, *menu, levels, levelPlaces(levels));
     buildSettingsPanel(kit, canvas, *menu);
     buildMenuOverlays(kit, canvas, *menu, *manager);
     buildGarageExtras(kit, canvas, *menu);

@@ -48,6 +48,23 @@ float brightness(glm::vec3 c) {
     return (c.x + c.y + c.z) / 3.0f;
 }
 
+// A point of an image's rectangle (from the last `dump ui`) as drawn: `u`, `v` in 0 … 1 from its
+// bottom left, moved `dx` pixels to the right.
+glm::vec3 pixelOf(const test::Shot& shot, const std::string& name, float u, float v, float dx = 0.0f) {
+    const nlohmann::json e = shot.ui(name, "image");
+    if (!e.is_object() || !e.contains("rect")) {
+        ADD_FAILURE() << name << " is not laid out";
+        return glm::vec3(0.0f);
+    }
+    const auto r = e["rect"].get<std::vector<float>>();
+    const float x = r[0] + u * r[2] + dx;
+    const float row = static_cast<float>(shot.image.height()) - (r[1] + v * r[3]);
+    return glm::vec3(shot.image.pixel(static_cast<int>(x), static_cast<int>(row)));
+}
+bool shown(const test::Shot& shot, const std::string& name) {
+    return shot.ui(name, "image").value("visible", false);
+}
+
 // From the menu to the showroom, as a player taps there.
 const std::string kShowroom = "frames 5\ntap @CurrentPanel(1)\nframes 10\n";
 
@@ -372,9 +389,20 @@ TEST(Screens, LevelPanelShowsTheFirstLevelsCard) {
     EXPECT_EQ(shot.text("Level 1 Number"), "1");
     EXPECT_EQ(shot.text("Level 1 Best"), "NO TIME YET") << "a fresh store has no times";
     EXPECT_EQ(shot.text("Start Label"), "START");
-    EXPECT_GT(brightness(mean(img, 95, 266, 250, 282)), 0.9f)
+    EXPECT_EQ(shot.text("Level 1 Place"), "GREEN VALLEY") << "each card names its place";
+    EXPECT_EQ(shot.text("Level 12 Place"), "VOLCANO NIGHT");
+    EXPECT_GT(brightness(mean(img, 100, 284, 245, 294)), 0.9f)
         << "the first card, top left, white: it is the chosen one";
+    EXPECT_TRUE(gold(pixelOf(shot, "Level 1", 0.0f, 0.5f, -2.0f))) << "with a gold rim";
     EXPECT_TRUE(gold(mean(img, 460, 592, 560, 668))) << "the gold START button";
+    // A locked card is dimmed over a dark backing, not see-through, and its padlock sits on a
+    // badge off the number: the number stays light and whole on the dark card.
+    EXPECT_FALSE(shown(shot, "Level 1 Lock"));
+    EXPECT_TRUE(shown(shot, "Level 2 Lock"));
+    EXPECT_EQ(shot.ui("Level 2 Number", "text").value("color", std::vector<float>{}).at(0), 0.92f)
+        << "light ink on the dark card";
+    const glm::vec3 locked = pixelOf(shot, "Level 6", 0.08f, 0.6f);  // over the sky
+    EXPECT_LT(brightness(locked), 0.3f) << "the locked card is dark: " << locked.x << " " << locked.y;
 }
 
 TEST(Screens, SettingsCardShadesTheMenu) {
@@ -390,23 +418,6 @@ TEST(Screens, SettingsCardShadesTheMenu) {
     const glm::vec3 play = mean(img, 70, 230, 170, 290);
     EXPECT_FALSE(gold(play)) << "the PLAY button shows only dimmed through the shade";
     EXPECT_GT(play.x, 0.1f) << "but it still shows";
-}
-
-// A point of an image's rectangle (from the last `dump ui`) as drawn: `u`, `v` in 0 … 1 from its
-// bottom left, moved `dx` pixels to the right.
-glm::vec3 pixelOf(const test::Shot& shot, const std::string& name, float u, float v, float dx = 0.0f) {
-    const nlohmann::json e = shot.ui(name, "image");
-    if (!e.is_object() || !e.contains("rect")) {
-        ADD_FAILURE() << name << " is not laid out";
-        return glm::vec3(0.0f);
-    }
-    const auto r = e["rect"].get<std::vector<float>>();
-    const float x = r[0] + u * r[2] + dx;
-    const float row = static_cast<float>(shot.image.height()) - (r[1] + v * r[3]);
-    return glm::vec3(shot.image.pixel(static_cast<int>(x), static_cast<int>(row)));
-}
-bool shown(const test::Shot& shot, const std::string& name) {
-    return shot.ui(name, "image").value("visible", false);
 }
 
 // The rim that marks a chosen option shows gold round it, where an option not chosen shows what

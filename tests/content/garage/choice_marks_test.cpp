@@ -96,6 +96,40 @@ TEST(ChoiceMarks, APaintShowsARimWhilePreviewedAndATickOnceWorn) {
     EXPECT_EQ(shownOf(w, rims), Names{});
 }
 
+TEST(ChoiceMarks, AWheelSetShowsARimWhilePreviewedAndATickOnceFitted) {
+    MenuWorld w([](sw::Store& s) { s.writeInt(keys::GameScore, 2500); });
+    game::MainMenu& m = w.menu();
+    m.CurrentPanel(static_cast<int>(game::Panels::SelectVehicle));
+    m.CustomizeVehicle();
+    m.OpenWheelShop();
+    w.world.frames(1);
+    const Names rims = numbered("Wheel Set ", 6, " Chosen"), ticks = numbered("Wheel Set ", 6, " Fitted");
+    EXPECT_EQ(shownOf(w, rims), Names{"Wheel Set 1 Chosen"});
+    EXPECT_EQ(shownOf(w, ticks), Names{"Wheel Set 1 Fitted"});
+    w.wheels().teker(4);
+    w.world.frames(1);
+    EXPECT_EQ(shownOf(w, rims), Names{"Wheel Set 5 Chosen"});
+    EXPECT_EQ(shownOf(w, ticks), Names{"Wheel Set 1 Fitted"}) << "previewing fits nothing";
+    w.wheels().tekerBuy();
+    w.wheels().tekerSelect();
+    w.world.frames(1);
+    EXPECT_EQ(shownOf(w, ticks), Names{"Wheel Set 5 Fitted"});
+}
+
+TEST(ChoiceMarks, TheChosenLevelIsRinged) {
+    MenuWorld w([](sw::Store& s) { s.writeInt(keys::CurrentLevelUnlocked, 2); });
+    w.menu().CurrentPanel(static_cast<int>(game::Panels::SelectLevel));
+    w.world.frames(1);
+    const Names rims = numbered("Level ", 3, " Chosen");
+    EXPECT_EQ(shownOf(w, rims), Names{"Level 1 Chosen"});
+    w.menu().currentLevel(2);
+    w.world.frames(1);
+    EXPECT_EQ(shownOf(w, rims), Names{"Level 3 Chosen"});
+    w.menu().currentLevel(7);  // not a level: none is selected
+    w.world.frames(1);
+    EXPECT_EQ(shownOf(w, rims), Names{"Level 3 Chosen"}) << "the selection stays where it was";
+}
+
 TEST(ChoiceMarks, TheSmokeSwatchOfTheShownCarsSmokeIsRinged) {
     MenuWorld w([](sw::Store& s) {
         s.writeInt(keys::boughtVehicle(1), 1);

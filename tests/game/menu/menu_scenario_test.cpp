@@ -110,6 +110,9 @@ TEST(MenuScenario, AVehicleIsBoughtAtExactlyItsPrice) {
     const auto uis = MenuScript::dumps(r, "ui");
     const auto stores = MenuScript::dumps(r, "store");
     EXPECT_EQ(MenuScript::element(uis.at(0), "EnoughMoney OK", "button")["visible"], true);
+    EXPECT_NE(MenuScript::element(uis.at(0), "EnoughMoney Hint")["text"].get<std::string>().find("advert"),
+              std::string::npos)
+        << "the notice says where coins come from";
     EXPECT_EQ(MenuScript::element(uis.at(0), "Vehicle Price")["text"], "COST: 10000");
     Json short_ = MenuScript::values(stores.at(0));
     EXPECT_EQ(short_["GameScore"], 9999);
