@@ -23,10 +23,11 @@ constexpr Box kCar{480, 220, 920, 470};
 constexpr Box kHighlight{640, 256, 850, 370};
 
 // Each paint in a run of its own, after the same frames, so that the turntable has turned the car
-// alike in every picture and only the paint differs.
-Image preview(int paint) {
+// alike in every picture and only the paint differs. Each test names its pictures apart: the tests
+// run at once, and one's picture must not be overwritten before it is read.
+Image preview(const std::string& test, int paint) {
     const std::string n = std::to_string(paint);
-    return test::shootGame("paint-finish-" + n,
+    return test::shootGame(test + "-paint-" + n,
                            "frames 5\ntap @CurrentPanel(1)\nframes 10\ntap @CustomizeVehicle\nframes 10\n"
                            "tap @OpenPaintShop\nframes 10\ntap @renk" +
                                n + "\nframes 10");
@@ -40,7 +41,7 @@ float channelGap(glm::vec3 a, glm::vec3 b) {
 TEST(GaragePaints, FourteenPaintsGiveFourteenDifferentCars) {
     std::vector<Image> shots;
     for (int paint = 1; paint <= 14; ++paint) {
-        shots.push_back(preview(paint));
+        shots.push_back(preview("finishes", paint));
         ASSERT_FALSE(shots.back().empty()) << "paint " << paint;
     }
     // The car's pixels: those some paint changes (the floor, the glass and the tyres it does not).
@@ -82,7 +83,7 @@ TEST(GaragePaints, MattePaintsHaveNoHighlightWhereGlossyOnesHaveOne) {
                                      {14, false, "the matte gunmetal"}};
     std::vector<Image> shots;
     for (const Case& c : cases) {
-        shots.push_back(preview(c.paint));
+        shots.push_back(preview("matte", c.paint));
         ASSERT_FALSE(shots.back().empty()) << c.what;
     }
     for (std::size_t i = 0; i < cases.size(); ++i) {
