@@ -35,14 +35,27 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
     const double firstRaceFrameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
     const int programsAtFirstFrame = backend.renderer().stats().shaderVariants;
-    // Every frame from the countdown on, for the worst of them.
+    // Every frame from the countdown on, for the worst of them and what each of those did.
+    struct Frame {
+        int index;
+        double ms;
+        double cpuMs;  ///< all threads: about the median's when a hitch is the machine's, not ours
+        int programs;
+        bool blurred;
+    };
+    std::vector<Frame> all;
     double worstMs = 0.0;
     const auto timedTick = [&] {
+        const int programsBefore = backend.renderer().stats().shaderVariants;
+        const double cpu0 = cpuMilliseconds();
         const auto t0 = std::chrono::steady_clock::now();
         engine.tick();
         const double spent =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         worstMs = std::max(worstMs, spent);
+        all.push_back({static_cast<int>(all.size()), spent, cpuMilliseconds() - cpu0,
+                       backend.renderer().stats().shaderVariants - programsBefore,
+                       backend.renderer().stats().motionBlurred});
         return spent;
     };
     for (int i = 0; i < 29; ++i)
@@ -87,6 +100,16 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
     backend.renderer().setProfiling(false);
     for (const auto& [name, stageMs] : sums)
         stages[name] = stageMs;
+    // The five slowest frames from the countdown on, counted from its first frame.
+    std::sort(all.begin(), all.end(), [](const Frame& a, const Frame& b) { return a.ms > b.ms; });
+    nlohmann::ordered_json hitches = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < std::min<std::size_t>(all.size(), 5); ++i) {
+        hitches.push_back({{"frame", all[i].index},
+                           {"ms", all[i].ms},
+                           {"cpuMs", all[i].cpuMs},
+                           {"programsBuilt", all[i].programs},
+                           {"blurred", all[i].blurred}});
+    }
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
@@ -129,6 +152,7 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
         {"peakMemoryMB", peakMemoryMB()},
         {"heapMB", heapInUseMB()},
         {"stageMs", stages},
+        {"hitches", hitches},
     };
     std::cout << out.dump() << std::endl;
     return 0;
