@@ -24,7 +24,10 @@ btVector3 MeshRayGrid::corner(int triangle, int j) const {
     return {v[0] * s.getX(), v[1] * s.getY(), v[2] * s.getZ()};
 }
 
-MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& shape) : mesh_(shape.getMeshInterface()) {
+void MeshRayGrid::build() {
+    built_ = true;
+    btBvhTriangleMeshShape& shape = shape_;
+    mesh_ = shape.getMeshInterface();
     int vertexCount = 0;
     int triangleCount = 0;
     PHY_ScalarType vertexType{};
@@ -116,7 +119,9 @@ MeshRayGrid::MeshRayGrid(btBvhTriangleMeshShape& shape) : mesh_(shape.getMeshInt
     }
 }
 
-bool MeshRayGrid::raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) const {
+bool MeshRayGrid::raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) {
+    if (!built_)
+        build();
     if (atRank_.empty() || !std::isfinite(from.x()) || !std::isfinite(to.x()) || !std::isfinite(from.z()) ||
         !std::isfinite(to.z())) {
         return false;

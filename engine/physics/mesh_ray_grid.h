@@ -17,16 +17,22 @@ namespace sw::physics_detail {
 class MeshRayGrid {
   public:
     /// Over the shape's triangles (one part, as the world builds them), in its tree's order.
-    explicit MeshRayGrid(btBvhTriangleMeshShape& shape);
+    /// Made at the first ray that reaches the mesh: a level's scenery meshes that no wheel
+    /// touches never need one, and the level loads without the work.
+    explicit MeshRayGrid(btBvhTriangleMeshShape& shape) : shape_(shape) {}
 
     /// Runs the callback over every triangle the ray from → to (local) may meet; false when the
     /// ray crosses too many cells and the tree walk should be used instead.
-    bool raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) const;
+    bool raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to);
 
   private:
+    void build();
+
     [[nodiscard]] btVector3 corner(int triangle, int j) const;
 
-    btStridingMeshInterface* mesh_;
+    btBvhTriangleMeshShape& shape_;
+    bool built_ = false;
+    btStridingMeshInterface* mesh_ = nullptr;
     const unsigned char* vertices_ = nullptr;
     const unsigned char* indices_ = nullptr;
     int vertexStride_ = 0;
@@ -40,8 +46,8 @@ class MeshRayGrid {
     struct Footprint {
         float x0, x1, z0, z1;  ///< local m, with the slack
     };
-    std::vector<Footprint> footprints_;        ///< of each rank
-    mutable std::vector<std::uint32_t> seen_;  ///< scratch of a ray across cells
+    std::vector<Footprint> footprints_;  ///< of each rank
+    std::vector<std::uint32_t> seen_;    ///< scratch of a ray across cells
 };
 
 }  // namespace sw::physics_detail

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -74,7 +73,7 @@ struct ColliderRecord {
     glm::vec3 position{0.0f};  ///< the object's world pose when last placed
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
-    btDbvtNode* rayLeaf = nullptr;  ///< its place in the statics' ray tree, while in the world
+    int rayItem = -1;  ///< its place in the statics' ray index, while in the world
 };
 
 struct BodyRecord {

@@ -132,9 +132,14 @@ void PhysicsWorld::Impl::setInWorld(ColliderRecord& r, bool in) {
             btVector3 low;
             btVector3 high;
             o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+            // With only statics about (a level going in) there is no pair to find, statics never
+            // pairing with each other: the broadphase is spared the search for them.
+            const bool deferred = broadphase.m_deferedcollide;
+            broadphase.m_deferedcollide = deferred || world.getNumCollisionObjects() == 0;
             o.setBroadphaseHandle(broadphase.createProxy(
                 low, high, o.getCollisionShape()->getShapeType(), &o, btBroadphaseProxy::StaticFilter,
                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &dispatcher));
+            broadphase.m_deferedcollide = deferred;
             staticRays.add(r);
         }
     } else {

@@ -73,7 +73,7 @@ void rayShape(const btCollisionShape* shape, const btTransform& pose, const btVe
             Triangles cb(o, localTo);
             cb.m_hitFraction = best.t < 1.0f ? best.t : 1.0f;
             const float before = cb.m_hitFraction;
-            const auto* grid = static_cast<const MeshRayGrid*>(shape->getUserPointer());
+            auto* grid = static_cast<MeshRayGrid*>(shape->getUserPointer());
             if (grid == nullptr || !grid->raycast(cb, o, localTo)) {
                 const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))
                     ->performRaycast(&cb, o, localTo);

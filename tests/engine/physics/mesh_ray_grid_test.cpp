@@ -53,7 +53,7 @@ TEST(MeshRayGrid, FindsExactlyWhatTheTreeWalkFinds) {
                                     static_cast<int>(vertices.size() / 3), vertices.data(),
                                     3 * sizeof(float));
     btBvhTriangleMeshShape shape(&mesh, true);
-    const MeshRayGrid grid(shape);
+    MeshRayGrid grid(shape);
 
     std::mt19937 random(11);
     std::uniform_real_distribution<float> along(-3.0f, 63.0f);
