@@ -160,7 +160,9 @@ void buildShowroomControls(MenuKit& kit, SceneObject* panel, const Showroom& sho
     // says what they are for and a rim marks the finish the disc wears.
     const char* finishes[] = {"Dark", "Steel", "Red"};
     const vec2 finishSize{80.0f, 80.0f};
-    kit.text("Finish Caption", controls, kTopRight, {-350.0f, -170.0f}, {300.0f, 80.0f}, "TURNTABLE", 30,
+    // On a dark strip of its own, so that the caption reads over the hall's light panels.
+    kit.image("Finish Strip", controls, kTopRight, {-30.0f, -160.0f}, {540.0f, 100.0f}, kCard, "rounded");
+    kit.text("Finish Caption", controls, kTopRight, {-345.0f, -170.0f}, {210.0f, 80.0f}, "TURNTABLE", 30,
              Text::Alignment::Right)
         ->setColor(kDim);
     auto* chosenFinish = controls->add<ChoiceMarks>();
