@@ -3,8 +3,11 @@
 
 A layout is a closed polygon of corners; each corner is rounded into an arc of its radius, the
 straights join the arcs, and the road is cut into nodes about NODE_SPACING metres apart. Heights
-are given per corner and blend smoothly along the road between them. The script checks what a
-driver needs: no two parts of the road (or their barriers) overlap unless one passes well above
+are given per corner and blend smoothly along the road between them. A corner may also lean the
+road into itself (a bank in degrees): full through its arc, eased in and out over BANK_RAMP metres;
+the road is lifted there (eased over LIFT_RAMP) so that the low edge of its run-off stays on the
+corner's height. The
+script checks what a driver needs: no two parts of the road (or their barriers) overlap unless one passes well above
 the other, no climb is steeper than MAX_GRADE, and every corner fits between its neighbours.
 
     scripts/make_tracks.py            # rewrite the files
@@ -29,8 +32,12 @@ CLEARANCE = 5.5      # m one road must pass above another to cross it
 MAX_GRADE = 0.12     # rise per metre
 BRAKE_RADIUS = 32.0  # m: corners this tight get braking points before them
 BRAKE_AHEAD = 30.0   # m before a tight corner where braking points begin
+BANK_RAMP = 60.0     # m before and after a banked corner's arc over which its bank eases in and out
+LIFT_RAMP = 100.0    # m over which the road rises to hold a bank (longer: a crest throws a fast car)
+SHOULDER = 0.8       # m of run-off past each barrier on raised road (the scenery builder's)
 
-# name, theme, road width (m), corners [(x, z, radius, height)] in driving order.
+# name, theme, road width (m), corners [(x, z, radius, height[, bank])] in driving order; the bank
+# (degrees) always leans the road into its corner.
 LEVELS = [
     # 2: wide and flowing, one slow corner at the quay
     ("level02", "Harbour Loop", "harbour", 14.0,
@@ -59,7 +66,7 @@ LEVELS = [
       (180, 20, 30, 0), (220, -100, 18, 0), (120, -140, 25, 0), (20, -100, 18, 0)]),
     # 8: snow: slippery sweepers and a hairpin on the hill
     ("level08", "Frozen Lake", "snow", 12.0,
-     [(0, 220, 40, 0), (80, 300, 30, 3), (200, 290, 20, 6), (160, 200, 30, 5), (240, 120, 35, 3),
+     [(0, 220, 40, 0), (80, 300, 30, 3), (200, 290, 20, 6), (160, 200, 30, 5), (240, 120, 50, 3, 10),
       (210, -20, 25, 0), (90, -40, 18, 0), (120, -130, 25, 0), (20, -160, 30, 0), (-40, -90, 25, 0)]),
     # 9: mountain pass: climbs, hairpins, a drop back to the valley
     ("level09", "Mountain Pass", "mountain", 12.0,
@@ -68,16 +75,16 @@ LEVELS = [
       (-20, -70, 25, 0)]),
     # 10: a figure of eight; the second crossing goes over a bridge
     ("level10", "Crossover", "sunset", 12.0,
-     [(0, 150, 30, 0), (-20, 260, 40, 0), (-150, 280, 45, 0), (-170, 170, 40, 2), (-90, 120, 20, 7),
-      (90, -40, 30, 7), (200, -40, 40, 4), (210, -170, 40, 0), (80, -190, 35, 0), (40, -100, 25, 0)]),
+     [(0, 150, 30, 0), (-20, 260, 45, 0, 10), (-150, 280, 55, 0, 12), (-170, 170, 45, 2, 10), (-90, 120, 20, 7),
+      (90, -40, 30, 7), (200, -40, 50, 4, 12), (210, -170, 50, 0, 12), (80, -190, 40, 0, 10), (40, -100, 25, 0)]),
     # 11: autumn woods: long and technical, every kind of corner
     ("level11", "Autumn Ridge", "autumn", 11.5,
      [(0, 200, 22, 0), (30, 290, 25, 3), (140, 320, 35, 6), (260, 280, 20, 6), (220, 190, 16, 4),
       (130, 180, 18, 2), (160, 90, 30, 1), (280, 60, 22, 0), (300, -60, 25, 0), (200, -110, 16, 2),
-      (180, -30, 16, 3), (90, -50, 18, 2), (110, -160, 32, 0), (10, -190, 30, 0), (-30, -100, 20, 0)]),
+      (180, -30, 16, 3), (90, -50, 18, 2), (110, -160, 40, 0, 10), (10, -190, 38, 0, 10), (-30, -100, 20, 0)]),
     # 12: volcano at night: the longest and tightest
     ("level12", "Volcano Night", "volcano", 11.0,
-     [(0, 230, 18, 0), (50, 300, 20, 4), (150, 330, 30, 8), (250, 290, 16, 9), (200, 220, 14, 7),
+     [(0, 230, 18, 0), (50, 300, 20, 4), (150, 330, 30, 8, 10), (250, 290, 16, 9), (200, 220, 14, 7),
       (270, 150, 22, 5), (350, 170, 25, 5), (380, 60, 20, 4), (300, 0, 16, 2), (330, -100, 22, 0),
       (230, -170, 16, 0), (150, -110, 14, 2), (90, -180, 20, 3), (-10, -170, 25, 1), (-40, -70, 18, 0),
       (30, 10, 16, 0), (-20, 100, 20, 0)]),
@@ -138,7 +145,7 @@ def centre_line(corners, step=1.0):
     return pts, arcs
 
 
-def resample(corners):
+def resample(corners, width):
     fine, arcs = centre_line(corners)
     n = len(fine)
     # Distance along the road of each fine point.
@@ -153,7 +160,7 @@ def resample(corners):
         mids.append((s[idx[len(idx) // 2]], corners[c][3]))
     mids.sort()
 
-    def height(at):
+    def base_height(at):
         for k in range(len(mids)):
             s0, y0 = mids[k]
             s1, y1 = mids[(k + 1) % len(mids)]
@@ -165,6 +172,42 @@ def resample(corners):
                 return y0 + (y1 - y0) * (1 - math.cos(math.pi * f)) / 2
         s0, y0 = mids[-1]
         return y0
+
+    # Banks: each banked corner's over its arc, eased out to nothing BANK_RAMP metres beyond it;
+    # where two reach the same place the steeper holds. + leans the right-hand edge down.
+    banked = []
+    for c in range(len(corners)):
+        if len(corners[c]) > 4 and corners[c][4]:
+            idx = [i for i in range(n) if fine[i][2] == c]
+            # The layout's turns count + from +x toward +z: to the left, seen along the road
+            # with the game's axes, where a bank + lowers the right-hand edge.
+            lean = corners[c][4] * (-1.0 if arcs[c][4] > 0 else 1.0)
+            banked.append((s[idx[0]], s[idx[-1]], lean))
+
+    def eased(at, s0, s1, ramp):
+        """1 over the arc s0 … s1, easing to 0 ramp metres beyond either end (either way round)."""
+        d = min(0.0 if s0 <= a <= s1 else min(abs(a - s0), abs(a - s1)) for a in (at - total, at, at + total))
+        return (1 + math.cos(math.pi * d / ramp)) / 2 if d < ramp else 0.0
+
+    def bank(at):
+        best = 0.0
+        for s0, s1, lean in banked:
+            value = lean * eased(at, s0, s1, BANK_RAMP)
+            if abs(value) > abs(best):
+                best = value
+        return best
+
+    # The road tilts about its centre line: lifted by this much, the low edge of its run-off
+    # stays on the corner's own height. The lift eases in over a longer run than the bank, so
+    # that a fast car is not thrown off the top of the rise.
+    half = width / 2 + BARRIER_GAP + SHOULDER
+
+    def lift(at):
+        return max([half * math.tan(math.radians(abs(lean))) * eased(at, s0, s1, LIFT_RAMP)
+                    for s0, s1, lean in banked] + [0.0])
+
+    def height(at):
+        return base_height(at) + lift(at)
 
     count = max(3, round(total / NODE_SPACING))
     spacing = total / count
@@ -183,7 +226,7 @@ def resample(corners):
         f = (at - s[j]) / seg if seg > 0 else 0
         x = fine[j][0] + (fine[nxt][0] - fine[j][0]) * f
         z = fine[j][1] + (fine[nxt][1] - fine[j][1]) * f
-        nodes.append([round(x, 2), round(height(at), 2), round(z, 2)])
+        nodes.append([round(x, 2), round(height(at), 2), round(z, 2), round(bank(at), 1)])
     # Braking points: the nodes leading into and through the first part of a tight corner.
     brake = [False] * count
     for c, (t1, t2, centre, r, turn, _) in enumerate(arcs):
@@ -243,7 +286,8 @@ def write_track(file, name, theme, width, nodes, brake, closed=True, extra=None)
     lines.append('  "nodes": [')
     for i, (p, b) in enumerate(zip(nodes, brake)):
         comma = "," if i + 1 < len(nodes) else ""
-        lines.append(f'    {{"position": [{p[0]}, {p[1]}, {p[2]}], "brake": {"true" if b else "false"}}}{comma}')
+        lean = f', "bank": {p[3]}' if len(p) > 3 and p[3] else ""
+        lines.append(f'    {{"position": [{p[0]}, {p[1]}, {p[2]}], "brake": {"true" if b else "false"}{lean}}}{comma}')
     lines.append("  ]")
     lines.append("}")
     with open(path, "w") as f:
@@ -306,14 +350,15 @@ def main():
         plot(os.path.join(plot_dir, "level01.png"), nodes, 14.0)
     for file, name, theme, width, corners in LEVELS + [FREE_DRIVE]:
         try:
-            nodes, brake, total, fine, s, height = resample(corners)
+            nodes, brake, total, fine, s, height = resample(corners, width)
         except ValueError as e:
             raise SystemExit(f"{name}: {e}")
         check(name, width, nodes, fine, s, height, total)
         extra = {"barriers": False, "pads": FREE_DRIVE_PADS} if file == "free_drive" else None
         path = write_track(file, name, theme, width, nodes, brake, extra=extra)
         print(f"{os.path.relpath(path)}: {len(nodes)} nodes, {total:.0f} m, "
-              f"{sum(brake)} braking points, heights {min(p[1] for p in nodes):.1f} … {max(p[1] for p in nodes):.1f} m")
+              f"{sum(brake)} braking points, heights {min(p[1] for p in nodes):.1f} … {max(p[1] for p in nodes):.1f} m"
+              + (f", banked up to {max(abs(p[3]) for p in nodes):.0f}°" if any(len(p) > 3 and p[3] for p in nodes) else ""))
         if plot_dir:
             plot(os.path.join(plot_dir, file + ".png"), nodes, width)
 

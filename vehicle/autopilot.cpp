@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDeg = kPi / 180.0f;
+constexpr float kGravity = 9.81f;  ///< m/s²
 
 /// Signed turn from direction a to b on the ground, + to the right (+Z toward +X).
 float turnBetween(const glm::vec3& a, const glm::vec3& b) {
@@ -176,10 +177,17 @@ float Autopilot::targetSpeed(float speed) const {
             turn += turns_[static_cast<std::size_t>((j % n + n) % n)];
             arc += lengths_[static_cast<std::size_t>(((j + 1) % n + n) % n)];
         }
+        const Point& corner =
+            path_.points[static_cast<std::size_t>((i + 1) % static_cast<int>(path_.points.size()))];
         float cornerSpeed = settings.maxSpeed / 3.6f;
-        if (std::abs(turn) > 1e-3f)
-            cornerSpeed = std::sqrt(grip * arc / std::abs(turn));
-        if (path_.points[static_cast<std::size_t>((i + 1) % static_cast<int>(path_.points.size()))].braking) {
+        if (std::abs(turn) > 1e-3f) {
+            // A road leaning into the bend carries part of the turn on its slope (one leaning
+            // out takes that much away).
+            const float lean = turn > 0.0f ? corner.bank : -corner.bank;
+            const float bendGrip = std::max(grip + kGravity * std::sin(lean), 1.0f);
+            cornerSpeed = std::sqrt(bendGrip * arc / std::abs(turn));
+        }
+        if (corner.braking) {
             cornerSpeed = std::min(cornerSpeed, settings.brakingPointSpeed / 3.6f);
         }
         const float d = std::max(travelled, 0.0f);
@@ -225,11 +233,27 @@ Autopilot::Output Autopilot::drive(const State& car, float dt) {
     const float lock = car.lockAngle * kDeg;
 
     if (reverse_ > 0.0f) {
-        // Backing away from what it ran into: reversing, the wheel turns the nose the other way.
+        // Backing away from what it ran into until the nose points along the road again (with a
+        // car's turning circle it could not come round going forward so close to the wall):
+        // reversing, the wheel turns the nose the other way.
+        const int seg = segment_;
+        const float heading = turnBetween(car.forward, flat(point(seg + 1) - point(seg)));
         reverse_ -= dt;
+        reversed_ += dt;
+        blocked_ = speed < 0.3f ? blocked_ + dt : 0.0f;
         phase_ = Phase::Grip;
-        out.throttle = -1.0f;
-        out.steer = bearing > 0.0f ? -1.0f : 1.0f;
+        // Gently: spinning, the rear wheels (leading now) would let the tail swing round.
+        out.throttle = -std::clamp(1.0f - speed * 3.6f / settings.reverseSpeed, 0.0f, 0.6f);
+        out.steer = heading > 0.0f ? -1.0f : 1.0f;
+        const bool aligned = std::abs(heading) < settings.reverseAlign * kDeg;
+        // Backed into something as well: go forward again and try the other way round.
+        const bool blocked = reversed_ > settings.minReverseTime && blocked_ > 0.6f;
+        if ((aligned && reversed_ > settings.minReverseTime) || blocked || reverse_ <= 0.0f) {
+            // Stop before driving on: rolling back, the wheel turned toward the road would swing
+            // the nose away from it again.
+            out.throttle = 1.0f;
+            reverse_ = forwardSpeed < -0.5f ? std::max(reverse_, dt) : 0.0f;
+        }
         return out;
     }
 
@@ -323,9 +347,21 @@ Autopilot::Output Autopilot::drive(const State& car, float dt) {
         }
     }
     stuck_ = out.throttle > 0.2f && speed < 1.0f ? stuck_ + dt : 0.0f;
+    // Grinding round against a wall it moves, but gets nowhere.
+    crawl_ += dt;
+    if (glm::length(flat(car.position - crawlFrom_)) > settings.crawlDistance) {
+        crawlFrom_ = car.position;
+        crawl_ = 0.0f;
+    }
+    if (crawl_ > settings.crawlTime && out.throttle > 0.2f)
+        stuck_ = settings.stuckTime + 1.0f;
     if (stuck_ > settings.stuckTime) {
+        crawlFrom_ = car.position;
+        crawl_ = 0.0f;
         stuck_ = 0.0f;
         reverse_ = settings.reverseTime;
+        reversed_ = 0.0f;
+        blocked_ = 0.0f;
     }
     return out;
 }

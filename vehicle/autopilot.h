@@ -16,6 +16,7 @@ class Autopilot {
     struct Point {
         glm::vec3 position{0.0f};
         bool braking = false;  ///< a braking point: arrive at brakingPointSpeed at most
+        float bank = 0.0f;     ///< rad the road leans across here, + the right-hand edge lower
     };
     struct Path {
         std::vector<Point> points;  ///< in driving order, at least 2
@@ -43,8 +44,15 @@ class Autopilot {
         float slipSteerGain = 2.0f;     ///< wheel rad outward per rad of slip past driftAngle, 0 … 5
         float slipThrottleGain = 3.0f;  ///< throttle per drift angle of slip missing, 0 … 5
         float driftMaxOffset = 4.0f;    ///< m off the path at which a drift is given up for grip, 0.5 … 50
-        float stuckTime = 1.2f;    ///< s standing still against the throttle before backing out, 0.2 … 10
-        float reverseTime = 1.3f;  ///< s it backs out for, turning its nose toward the road, 0.1 … 10
+        float stuckTime = 1.2f;      ///< s standing still against the throttle before backing out, 0.2 … 10
+        float crawlTime = 2.5f;      ///< s without getting crawlDistance away before backing out, 0.5 … 20
+        float crawlDistance = 3.0f;  ///< m, 0.5 … 50
+        float reverseTime = 4.0f;  ///< s it backs out for at most, turning its nose toward the road, 0.1 … 10
+        float minReverseTime = 1.0f;  ///< s it backs out for at least, 0 … reverseTime
+        float reverseAlign =
+            30.0f;  ///< degrees: backing out ends with the nose this close to the road's way, 1 … 90
+        float reverseSpeed =
+            10.0f;  ///< km/h it backs out at most: slow, the wheels turn it round tightly, 2 … 40
     };
 
     // What it knows of the car in this step.
@@ -113,7 +121,11 @@ class Autopilot {
     float throttleHold_ = 0.6f;  ///< the drift's learnt steady throttle
     float offPath_ = 0.0f;       ///< m from the path, as last located
     float stuck_ = 0.0f;         ///< s it has pressed on without moving
+    glm::vec3 crawlFrom_{0.0f};  ///< where it was when it last got crawlDistance away
+    float crawl_ = 0.0f;         ///< s since then
     float reverse_ = 0.0f;       ///< s of backing out left
+    float reversed_ = 0.0f;      ///< s it has backed out for
+    float blocked_ = 0.0f;       ///< s it has backed out without moving
 };
 
 }  // namespace sw

@@ -233,7 +233,9 @@ void VehicleController::scrape(float dt) {
     }
     const glm::vec3 v = body_->velocity();
     const float speed = glm::length(v);
-    if (speed < 0.5f)
+    // Backing or turning away from the wall is no scrape: it would hold a car that is trying
+    // to get off it.
+    if (speed < 0.5f || glm::dot(v, wallNormal_) > 0.5f * speed)
         return;
     const float lose = std::min(settings_.assists.scrapeDeceleration * dt, speed);
     body_->applyCentralImpulse(-v / speed * (lose * settings_.body.mass));

@@ -32,15 +32,20 @@ std::vector<PickupSpot> pickupSpots(const TrackData& track) {
     std::vector<glm::vec3> line = smoothCentreLine(track, kSubdivision);
     if (line.size() < 2)
         return {};
+    const std::vector<float> banks = smoothBanks(track, kSubdivision);
     // Driving order from the start node: a loop comes round to it, an open road runs to its end.
     const std::size_t start =
         std::min(static_cast<std::size_t>(std::max(track.startNode, 0)) * kSubdivision, line.size() - 1);
     std::vector<glm::vec3> path;
+    std::vector<float> pathBanks;
     if (track.closed) {
-        for (std::size_t i = 0; i <= line.size(); ++i)
+        for (std::size_t i = 0; i <= line.size(); ++i) {
             path.push_back(line[(start + i) % line.size()]);
+            pathBanks.push_back(banks[(start + i) % line.size()]);
+        }
     } else {
         path.assign(line.begin() + static_cast<std::ptrdiff_t>(start), line.end());
+        pathBanks.assign(banks.begin() + static_cast<std::ptrdiff_t>(start), banks.end());
     }
     if (path.size() < 2)
         return {};
@@ -63,7 +68,9 @@ std::vector<PickupSpot> pickupSpots(const TrackData& track) {
         dir = glm::length(dir) > 0.0f ? glm::normalize(dir) : glm::vec3(0.0f, 0.0f, 1.0f);
         const glm::vec3 right(dir.z, 0.0f, -dir.x);
         const float side = (k % 2 == 0 ? -1.0f : 1.0f) * kSideShare * track.roadWidth;
-        spots.push_back({centre + right * side + glm::vec3(0.0f, kHeight, 0.0f), dir});
+        // Over the road where it leans, not in it or high above it.
+        const float bank = pathBanks[j - 1] + (pathBanks[j] - pathBanks[j - 1]) * t;
+        spots.push_back({centre + right * side + glm::vec3(0.0f, kHeight + bankRise(bank, side), 0.0f), dir});
     }
     return spots;
 }

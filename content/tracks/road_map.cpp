@@ -46,6 +46,14 @@ RoadMap::Nearest RoadMap::nearest(const glm::vec2& at, float within) const {
 }
 
 RoadMap::Nearest RoadMap::lowestOther(const glm::vec2& at, float radius, int self, int skip) const {
+    return other(at, radius, self, skip, true);
+}
+
+RoadMap::Nearest RoadMap::highestOther(const glm::vec2& at, float radius, int self, int skip) const {
+    return other(at, radius, self, skip, false);
+}
+
+RoadMap::Nearest RoadMap::other(const glm::vec2& at, float radius, int self, int skip, bool lowest) const {
     Nearest low;
     const int n = static_cast<int>(points_.size());
     const int cx = static_cast<int>(std::floor(at.x / cell_));
@@ -62,7 +70,7 @@ RoadMap::Nearest RoadMap::lowestOther(const glm::vec2& at, float radius, int sel
                     continue;
                 const glm::vec3& p = points_[static_cast<std::size_t>(i)];
                 const float d = std::hypot(p.x - at.x, p.z - at.y);
-                if (d <= radius && (low.index < 0 || p.y < low.height))
+                if (d <= radius && (low.index < 0 || (lowest ? p.y < low.height : p.y > low.height)))
                     low = {d, p.y, i};
             }
         }

@@ -25,9 +25,12 @@ class RoadMap {
     /// The lowest road point within `radius` across the ground, ignoring the points whose index
     /// lies within `skip` of `self` (the road's own stretch). Nearest::index −1 when there is none.
     [[nodiscard]] Nearest lowestOther(const glm::vec2& at, float radius, int self, int skip) const;
+    /// The same for the highest road point (a bridge over this stretch).
+    [[nodiscard]] Nearest highestOther(const glm::vec2& at, float radius, int self, int skip) const;
 
   private:
     [[nodiscard]] long long key(int cx, int cz) const;
+    [[nodiscard]] Nearest other(const glm::vec2& at, float radius, int self, int skip, bool lowest) const;
 
     const std::vector<glm::vec3>& points_;
     float cell_;

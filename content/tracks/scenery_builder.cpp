@@ -59,11 +59,18 @@ struct Line {
     std::vector<vec3> forward;  ///< along the ground
     std::vector<vec3> right;
     std::vector<float> turn;  ///< radians per metre, + to the right
+    std::vector<float> bank;  ///< radians, + the right edge lower
+
+    /// The road's surface (or its run-off) `across` metres right of point i.
+    [[nodiscard]] vec3 at(std::size_t i, float across) const {
+        return points[i] + right[i] * across + vec3(0.0f, bankRise(bank[i], across), 0.0f);
+    }
 };
 
 Line lineOf(const TrackData& track) {
     Line l;
     l.points = smoothCentreLine(track, kLineSubdivision);
+    l.bank = smoothBanks(track, kLineSubdivision);
     const std::size_t n = l.points.size();
     l.forward.resize(n);
     l.right.resize(n);
@@ -147,8 +154,9 @@ void raisedRoad(SceneryKit& kit, const Line& line, const RoadMap& road, const Tr
         }
         // The bank's two sides, from the barrier's foot down and out to the ground.
         for (const float side : {-1.0f, 1.0f}) {
-            const vec3 ta = a + ra * (side * half), tb = b + rb * (side * half);
-            const vec3 fa = ta + ra * (side * a.y * 1.4f), fb = tb + rb * (side * b.y * 1.4f);
+            const vec3 ta = line.at(i, side * half), tb = line.at((i + 1) % n, side * half);
+            const vec3 fa = ta + ra * (side * std::max(ta.y, 0.0f) * 1.4f),
+                       fb = tb + rb * (side * std::max(tb.y, 0.0f) * 1.4f);
             sw::render::Mesh quad;
             const vec3 normal = glm::normalize(ra * side + vec3(0, 1.4f, 0));
             const auto v0 = quad.addVertex({ta, normal, {0, 0}});
@@ -204,7 +212,8 @@ void billboard(SceneryKit& kit, const vec3& at, float yaw, Dice& dice, bool nigh
             yaw, stripe);
 }
 
-void lampPost(SceneryKit& kit, const vec3& at, const vec3& toRoad, bool night) {
+// `poolHeight`: of the road under the lamp's head, where its light falls at night.
+void lampPost(SceneryKit& kit, const vec3& at, const vec3& toRoad, float poolHeight, bool night) {
     const vec4 pole{0.35f, 0.36f, 0.38f, 1};
     kit.cone(Batch::Obstacle, at, 0.14f, 0.14f, 7.5f, pole, 6);
     const vec3 head = at + toRoad * 1.6f + vec3(0.0f, 7.3f, 0.0f);
@@ -214,7 +223,7 @@ void lampPost(SceneryKit& kit, const vec3& at, const vec3& toRoad, bool night) {
             yawOf(toRoad), night ? vec4(1.0f, 0.85f, 0.55f, 1) : vec4(0.8f, 0.8f, 0.75f, 1));
     if (night) {
         // The pool of light on the road under the lamp.
-        kit.flat(Batch::Glow, head * vec3(1, 0, 1) + vec3(0.0f, 0.03f, 0.0f), 5.0f, 5.0f, 0.0f,
+        kit.flat(Batch::Glow, vec3(head.x, poolHeight + 0.03f, head.z), 5.0f, 5.0f, 0.0f,
                  {0.35f, 0.28f, 0.16f, 1});
     }
 }
@@ -411,9 +420,11 @@ void horizon(SceneryKit& kit, const Extent& extent, const TrackTheme& theme, Dic
 void shoulders(sw::Scene& scene, sw::SceneObject* parent, const Line& line, const TrackData& track,
                sw::render::Material& material) {
     const std::size_t n = line.points.size();
+    // A banked road stands above the field at its high edge even where its centre does not.
     auto raised = [&](std::size_t i) {
         for (std::size_t k = 0; k <= 6; ++k) {
-            if (line.points[(i + n + k - 3) % n].y > 0.05f)
+            const std::size_t j = (i + n + k - 3) % n;
+            if (line.points[j].y > 0.05f || std::fabs(line.bank[j]) > 0.01f)
                 return true;
         }
         return false;
@@ -426,9 +437,11 @@ void shoulders(sw::Scene& scene, sw::SceneObject* parent, const Line& line, cons
         first = 0;
     const float width = track.roadWidth + 2.0f * (kBarrierGap + 0.8f);
     std::vector<glm::vec3> run;
+    std::vector<float> banks;
     auto flush = [&] {
         if (run.size() >= 2) {
-            auto mesh = sw::render::MeshFactory::roadStrip(run, std::vector<float>(run.size(), width), false);
+            auto mesh = sw::render::MeshFactory::roadStrip(run, std::vector<float>(run.size(), width), false,
+                                                           banks, surfaceColumns(banks, width));
             auto tri = std::make_shared<sw::TriangleMesh>();
             for (const auto& v : mesh->vertices())
                 tri->vertices.push_back(v.position);
@@ -438,11 +451,13 @@ void shoulders(sw::Scene& scene, sw::SceneObject* parent, const Line& line, cons
             o->add<sw::Collider>(sw::Collider::Mesh{tri});
         }
         run.clear();
+        banks.clear();
     };
     for (std::size_t k = 0; k <= n; ++k) {
         const std::size_t i = (first + k) % n;
         if (k < n && raised(i)) {
             run.push_back(line.points[i] - glm::vec3(0.0f, 0.04f, 0.0f));
+            banks.push_back(line.bank[i]);
         } else {
             flush();
         }
@@ -475,13 +490,19 @@ void buildScenery(sw::Scene& scene, sw::SceneObject* parent, const TrackData& tr
                 break;
             }
         }
+        // A gantry over the line, unless a bridge passes over the start (its beam would stand
+        // up through the bridge's road); the bridge marks the line there.
         const vec4 gantry{0.2f, 0.2f, 0.22f, 1};
         const float w = edge + 0.8f;
-        for (const float side : {-1.0f, 1.0f})
-            kit.cone(Batch::Obstacle, p + r * (side * w), 0.35f, 0.35f, 6.5f, gantry, 8);
-        kit.box(Batch::Obstacle, p + vec3(0.0f, 6.0f, 0.0f), {w * 2.0f + 0.7f, 1.2f, 0.8f}, yawOf(f), gantry);
-        kit.box(theme.night ? Batch::Glow : Batch::Obstacle, p + vec3(0.0f, 6.1f, 0.0f) - f * 0.45f,
-                {w * 1.2f, 0.7f, 0.1f}, yawOf(f), {0.95f, 0.95f, 0.95f, 1});
+        const auto over = road.highestOther({p.x, p.z}, w + edge, static_cast<int>(start % n), 40);
+        if (over.index < 0 || over.height < p.y + 3.0f) {
+            for (const float side : {-1.0f, 1.0f})
+                kit.cone(Batch::Obstacle, p + r * (side * w), 0.35f, 0.35f, 6.5f, gantry, 8);
+            kit.box(Batch::Obstacle, p + vec3(0.0f, 6.0f, 0.0f), {w * 2.0f + 0.7f, 1.2f, 0.8f}, yawOf(f),
+                    gantry);
+            kit.box(theme.night ? Batch::Glow : Batch::Obstacle, p + vec3(0.0f, 6.1f, 0.0f) - f * 0.45f,
+                    {w * 1.2f, 0.7f, 0.1f}, yawOf(f), {0.95f, 0.95f, 0.95f, 1});
+        }
     }
 
     // Bends: tyre walls outside the tight ones, cones at their apex, a billboard before them.
@@ -522,12 +543,12 @@ void buildScenery(sw::Scene& scene, sw::SceneObject* parent, const TrackData& tr
         if (!theme.night && fromStart > 40 && fromStart < n - 40)
             continue;
         const float side = (i / lampStep) % 2 == 0 ? 1.0f : -1.0f;
-        const vec3 p = line.points[i], r = line.right[i];
-        const vec3 at = p + r * (side * (edge + 0.8f));
+        const vec3 r = line.right[i];
+        const vec3 at = line.at(i, side * (edge + 0.8f));
         if (road.nearest({at.x, at.z}, edge).index >= 0 &&
             road.nearest({at.x, at.z}, edge).distance < edge - 0.5f)
             continue;
-        lampPost(kit, at, -r * side, theme.night);
+        lampPost(kit, at, -r * side, line.at(i, side * (edge - 0.8f)).y, theme.night);
     }
 
     // Buildings and trees over the open field.

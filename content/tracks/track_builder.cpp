@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "content/tracks/scenery_builder.h"
 #include "content/tracks/track_theme.h"
@@ -113,6 +114,32 @@ std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment) 
     return out;
 }
 
+std::vector<float> smoothBanks(const TrackData& track, int perSegment) {
+    std::vector<float> out;
+    const auto& nodes = track.nodes;
+    const int n = static_cast<int>(nodes.size());
+    const int segments = track.closed ? n : n - 1;
+    auto bank = [&](int i) { return glm::radians(nodes[static_cast<std::size_t>(i % n)].bank); };
+    for (int i = 0; i < segments; ++i) {
+        for (int k = 0; k < perSegment; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(perSegment);
+            out.push_back(glm::mix(bank(i), bank(i + 1), t * t * (3.0f - 2.0f * t)));
+        }
+    }
+    if (!track.closed)
+        out.push_back(bank(n - 1));
+    return out;
+}
+
+float bankRise(float bank, float across) {
+    return -across * std::tan(bank);
+}
+
+int surfaceColumns(const std::vector<float>& banks, float width) {
+    const bool leans = std::any_of(banks.begin(), banks.end(), [](float b) { return b != 0.0f; });
+    return leans ? std::max(1, static_cast<int>(std::ceil(width / 2.0f))) : 1;
+}
+
 BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     BuiltTrack built;
     sw::SceneObject* root = scene.create("Track");
@@ -127,17 +154,27 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
                                                                                               0.0f};
 
     const std::vector<glm::vec3> line = smoothCentreLine(track, kCentreLineSubdivision);
+    const std::vector<float> banks = smoothBanks(track, kCentreLineSubdivision);
     const std::vector<float> widths(line.size(), track.roadWidth);
-    meshObject(scene, "Road", root, MeshFactory::roadStrip(line, widths, track.closed),
-               material(scene, "Road " + theme.name, theme.road), true);
-    meshObject(scene, "Kerbs", root, MeshFactory::kerbs(line, widths, track.closed),
+    meshObject(
+        scene, "Road", root,
+        MeshFactory::roadStrip(line, widths, track.closed, banks, surfaceColumns(banks, track.roadWidth)),
+        material(scene, "Road " + theme.name, theme.road), true);
+    meshObject(scene, "Kerbs", root, MeshFactory::kerbs(line, widths, track.closed, 0.6f, 2.0f, banks),
                material(scene, "Kerb", {1.0f, 1.0f, 1.0f, 1.0f}), false);
     const float edge = track.roadWidth * 0.5f + kBarrierGap;
     if (track.barriers) {
         sw::render::Material& light = material(scene, "Barrier " + theme.name, theme.barrier);
         sw::render::Material& dark = material(scene, "Barrier Stripe", {0.78f, 0.12f, 0.1f, 1.0f});
-        buildBarrierWall(scene, root, "Barrier Left", line, track.closed, -edge, light, dark, kBarrierLayer);
-        buildBarrierWall(scene, root, "Barrier Right", line, track.closed, edge, light, dark, kBarrierLayer);
+        // Each wall stands on the banked run-off where it runs: the line it follows is lifted
+        // to the surface at its offset.
+        for (const float offset : {-edge, edge}) {
+            std::vector<glm::vec3> foot = line;
+            for (std::size_t k = 0; k < foot.size(); ++k)
+                foot[k].y += bankRise(banks[k], offset);
+            buildBarrierWall(scene, root, offset < 0.0f ? "Barrier Left" : "Barrier Right", foot,
+                             track.closed, offset, light, dark, kBarrierLayer);
+        }
     }
 
     // The node chain, linked and turned as the designer's aid leaves it.
@@ -158,6 +195,13 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
         node->nextNode = nodes[static_cast<std::size_t>(track.nodes[i].next)];
         node->previousNode = nodes[static_cast<std::size_t>(track.nodes[i].previous)];
         node->faceNextNode();
+        // Leaning with the road: a car put back here lands square on it, and the autopilot
+        // reads the bank from the node's right-hand side.
+        const float bank = glm::radians(track.nodes[i].bank);
+        if (bank != 0.0f) {
+            const glm::quat facing = nodes[i]->transform().rotation();
+            nodes[i]->transform().setRotation(facing * glm::angleAxis(-bank, glm::vec3(0, 0, 1)));
+        }
     }
     built.firstNode = nodes.front();
 

@@ -36,4 +36,16 @@ RoadPoint nearestRoadPoint(const std::vector<glm::vec3>& line, bool closed, cons
 /// The road's centre line, smoothed between the nodes (what the surface and barriers follow).
 std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment);
 
+/// The road's bank at each point of that line (radians, + the right edge lower), eased from one
+/// node's to the next.
+std::vector<float> smoothBanks(const TrackData& track, int perSegment);
+
+/// How far above its centre line a road banked by `bank` radians lies `across` metres right of
+/// it, seen from above.
+float bankRise(float bank, float across);
+
+/// Strips across a road surface of that width with these banks: one where it lies flat, about
+/// two metres wide ones where it leans (a twisting road folds along wide quads' diagonals).
+int surfaceColumns(const std::vector<float>& banks, float width);
+
 }  // namespace content

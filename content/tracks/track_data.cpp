@@ -78,6 +78,12 @@ TrackData parse(const Json& j) {
         TrackData::Node n;
         n.position = vec3(nodes[i].value("position", Json()), what.c_str());
         n.brake = nodes[i].value("brake", false);
+        if (nodes[i].contains("bank")) {
+            const std::string bank = "node " + std::to_string(i + 1) + " bank";
+            n.bank = number(nodes[i]["bank"], bank.c_str());
+            if (std::fabs(n.bank) > TrackData::kMaxBank)
+                throw Refused{bank + " must be −30 … 30 degrees"};
+        }
         t.nodes.push_back(n);
     }
 

@@ -16,6 +16,9 @@ struct TrackData {
     struct Node {
         glm::vec3 position{0.0f};
         bool brake = false;
+        /// Degrees the road leans across here, + the right-hand edge lower (a bend to the right
+        /// leans into itself), −30 … 30; it tilts about the centre line, which stays at `position`.
+        float bank = 0.0f;
         int next = -1;      ///< index of the following node after linking; −1: none
         int previous = -1;  ///< index of the preceding node after linking; −1: none
     };
@@ -42,6 +45,8 @@ struct TrackData {
     std::array<float, 3> stars{60.0f, 55.0f, 52.0f};  ///< seconds for 1, 2 and 3 stars
 
     [[nodiscard]] glm::vec3 startPosition() const;
+    static constexpr float kMaxBank = 30.0f;  ///< degrees
+
     /// Direction of travel at a node: toward its next node.
     [[nodiscard]] glm::vec3 forwardAt(int node) const;
 };

@@ -31,6 +31,20 @@ glm::vec3 rightOf(const glm::vec3& along) {
     return len > 1e-6f ? r / len : glm::vec3(1, 0, 0);
 }
 
+float bankAt(const std::vector<float>& banks, std::size_t i) {
+    return banks.empty() ? 0.0f : banks[std::min(i, banks.size() - 1)];
+}
+
+// One metre to the right across a road banked by `bank`: the same place seen from above, lower
+// on the right when the bank is positive.
+glm::vec3 acrossBank(const glm::vec3& right, float bank) {
+    return right + glm::vec3(0.0f, -std::tan(bank), 0.0f);
+}
+
+glm::vec3 bankNormal(const glm::vec3& right, float bank) {
+    return glm::vec3(0.0f, std::cos(bank), 0.0f) + right * std::sin(bank);
+}
+
 std::vector<glm::vec3> tangents(const std::vector<glm::vec3>& p, bool closed) {
     const std::size_t n = p.size();
     std::vector<glm::vec3> t(n);
@@ -531,11 +545,13 @@ std::shared_ptr<Mesh> MeshFactory::rim(float tyreRadius, float width, const RimD
 }
 
 std::shared_ptr<Mesh> MeshFactory::roadStrip(const std::vector<glm::vec3>& points,
-                                             const std::vector<float>& widths, bool closed) {
+                                             const std::vector<float>& widths, bool closed,
+                                             const std::vector<float>& banks, int columns) {
     auto mesh = std::make_shared<Mesh>("road");
     const std::size_t n = points.size();
     if (n < 2)
         return mesh;
+    columns = std::max(columns, 1);
     const auto t = tangents(points, closed);
     float along = 0.0f;
     const std::size_t count = closed ? n + 1 : n;
@@ -544,20 +560,28 @@ std::shared_ptr<Mesh> MeshFactory::roadStrip(const std::vector<glm::vec3>& point
         if (k > 0)
             along += glm::length(points[i] - points[(k - 1) % n]);
         const float width = widths.empty() ? 8.0f : widths[std::min(i, widths.size() - 1)];
-        const glm::vec3 side = rightOf(t[i]) * (width * 0.5f);
-        mesh->addVertex({points[i] - side, {0, 1, 0}, {0, along}});
-        mesh->addVertex({points[i] + side, {0, 1, 0}, {1, along}});
+        const float bank = bankAt(banks, i);
+        const glm::vec3 right = rightOf(t[i]);
+        const glm::vec3 side = acrossBank(right, bank) * (width * 0.5f);
+        const glm::vec3 normal = bankNormal(right, bank);
+        for (int c = 0; c <= columns; ++c) {
+            const float u = static_cast<float>(c) / static_cast<float>(columns);
+            mesh->addVertex({points[i] + side * (2.0f * u - 1.0f), normal, {u, along}});
+        }
     }
+    const auto row = static_cast<std::uint32_t>(columns + 1);
     for (std::size_t k = 0; k + 1 < count; ++k) {
-        const auto l0 = static_cast<std::uint32_t>(2 * k), r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
-        mesh->addQuad(l0, l1, r1, r0);
+        for (std::uint32_t c = 0; c < row - 1; ++c) {
+            const auto l0 = static_cast<std::uint32_t>(k) * row + c, r0 = l0 + 1, l1 = l0 + row, r1 = l1 + 1;
+            mesh->addQuad(l0, l1, r1, r0);
+        }
     }
     return mesh;
 }
 
 std::shared_ptr<Mesh> MeshFactory::kerbs(const std::vector<glm::vec3>& points,
                                          const std::vector<float>& widths, bool closed, float kerbWidth,
-                                         float stripeLength) {
+                                         float stripeLength, const std::vector<float>& banks) {
     auto mesh = std::make_shared<Mesh>("kerbs");
     const std::size_t n = points.size();
     if (n < 2)
@@ -571,19 +595,23 @@ std::shared_ptr<Mesh> MeshFactory::kerbs(const std::vector<glm::vec3>& points,
         const float len = glm::length(points[j] - points[i]);
         const glm::vec4 color = static_cast<int>(along / stripeLength) % 2 == 0 ? red : white;
         along += len;
+        const glm::vec3 ni = bankNormal(rightOf(t[i]), bankAt(banks, i));
+        const glm::vec3 nj = bankNormal(rightOf(t[j]), bankAt(banks, j));
         for (float s : {-1.0f, 1.0f}) {
             const float wi = widths.empty() ? 8.0f : widths[std::min(i, widths.size() - 1)];
             const float wj = widths.empty() ? 8.0f : widths[std::min(j, widths.size() - 1)];
-            const glm::vec3 si = rightOf(t[i]) * s, sj = rightOf(t[j]) * s;
-            const glm::vec3 lift(0, 0.03f, 0);
-            const glm::vec3 ai = points[i] + si * (wi * 0.5f) + lift,
-                            bi = points[i] + si * (wi * 0.5f + kerbWidth) + lift;
-            const glm::vec3 aj = points[j] + sj * (wj * 0.5f) + lift,
-                            bj = points[j] + sj * (wj * 0.5f + kerbWidth) + lift;
-            const auto v0 = mesh->addVertex({ai, {0, 1, 0}, {0, 0}, color});
-            const auto v1 = mesh->addVertex({aj, {0, 1, 0}, {0, 1}, color});
-            const auto v2 = mesh->addVertex({bj, {0, 1, 0}, {1, 1}, color});
-            const auto v3 = mesh->addVertex({bi, {0, 1, 0}, {1, 0}, color});
+            const glm::vec3 si = acrossBank(rightOf(t[i]), bankAt(banks, i)) * s;
+            const glm::vec3 sj = acrossBank(rightOf(t[j]), bankAt(banks, j)) * s;
+            // Just above the road, along its own tilt.
+            const glm::vec3 li = ni * 0.03f, lj = nj * 0.03f;
+            const glm::vec3 ai = points[i] + si * (wi * 0.5f) + li,
+                            bi = points[i] + si * (wi * 0.5f + kerbWidth) + li;
+            const glm::vec3 aj = points[j] + sj * (wj * 0.5f) + lj,
+                            bj = points[j] + sj * (wj * 0.5f + kerbWidth) + lj;
+            const auto v0 = mesh->addVertex({ai, ni, {0, 0}, color});
+            const auto v1 = mesh->addVertex({aj, nj, {0, 1}, color});
+            const auto v2 = mesh->addVertex({bj, nj, {1, 1}, color});
+            const auto v3 = mesh->addVertex({bi, ni, {1, 0}, color});
             if (s > 0) {
                 mesh->addQuad(v0, v1, v2, v3);
             } else {

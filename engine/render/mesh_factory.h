@@ -56,11 +56,17 @@ class MeshFactory {
 
     /// A road surface along a chain of points (one width per point), lying on the points' heights.
     /// Texture u runs 0 (left edge) … 1 (right edge), v is the distance along the road in metres.
+    /// `banks` (radians per point, + the right edge lower; empty: flat) tilts it across: a point
+    /// x metres right of the centre line lies x·tan(bank) lower, seen from above it keeps its place.
+    /// `columns` strips across: where the bank changes along the road a wide quad would fold
+    /// along its diagonal into a ridge a wheel feels, narrow ones keep it smooth.
     static std::shared_ptr<Mesh> roadStrip(const std::vector<glm::vec3>& points,
-                                           const std::vector<float>& widths, bool closed);
-    /// Red and white kerbs along both edges of such a road.
+                                           const std::vector<float>& widths, bool closed,
+                                           const std::vector<float>& banks = {}, int columns = 1);
+    /// Red and white kerbs along both edges of such a road, tilted with it.
     static std::shared_ptr<Mesh> kerbs(const std::vector<glm::vec3>& points, const std::vector<float>& widths,
-                                       bool closed, float kerbWidth = 0.6f, float stripeLength = 2.0f);
+                                       bool closed, float kerbWidth = 0.6f, float stripeLength = 2.0f,
+                                       const std::vector<float>& banks = {});
 
     struct CarBodyShape {
         float length = 4.3f;           ///< m

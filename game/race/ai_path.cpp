@@ -1,6 +1,10 @@
 #include "game/race/ai_path.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/fields.h"
 #include "engine/core/scene_object.h"
@@ -43,7 +47,10 @@ sw::Autopilot::Path autopilotPath(sw::SceneObject* first) {
     sw::SceneObject* node = first;
     for (std::size_t guard = 0; node != nullptr && guard < 100000; ++guard) {
         const auto* n = node->get<AINode>();
-        path.points.push_back({node->transform().position(), n != nullptr && n->nodeSetting.brakeing});
+        // A node leans with the road: its right-hand side dips where the road banks.
+        const glm::vec3 right = node->transform().rotation() * glm::vec3(1, 0, 0);
+        const float bank = -std::asin(std::clamp(right.y, -1.0f, 1.0f));
+        path.points.push_back({node->transform().position(), n != nullptr && n->nodeSetting.brakeing, bank});
         node = n != nullptr ? n->nextNode : nullptr;
         if (node == first) {
             path.closed = true;

@@ -152,6 +152,38 @@ TEST(Vehicle, AutopilotDrivesALapBrakingForTheBends) {
     EXPECT_LT(farthest, 10.0f);
 }
 
+// A straight road along +Z with a wall beside it on each side, and a car that slid to a stop with
+// its nose against one of them, square to the road: the autopilot backs away, turning its nose
+// round, and drives on down the road.
+TEST(Vehicle, AutopilotBacksAwayFromAWallItFacesAndDrivesOn) {
+    for (const float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side > 0.0f ? "wall on the right, facing right" : "wall on the left, facing left");
+        VehicleWorld w(presets::hatchback());
+        for (const float wallSide : {1.0f, -1.0f}) {
+            SceneObject* wall = w.world.scene().create("Wall");
+            wall->transform().setPosition({wallSide * 9.4f, 0.6f, 150.0f});
+            wall->add<Collider>(Collider::Box{{0.8f, 1.2f, 400.0f}});
+        }
+        w.world.frames(1);
+        Autopilot::Path road;
+        for (float z = -20.0f; z <= 400.0f; z += 10.0f)
+            road.points.push_back({{0.0f, 0.0f, z}, false});
+        // The nose a hand's breadth from the wall's face at x = ±9.
+        w.car->body()->place({side * 6.6f, 0.05f, 0.0f},
+                             glm::angleAxis(side * kPi * 0.5f, glm::vec3(0, 1, 0)));
+        w.seconds(0.5f);
+        ASSERT_TRUE(w.car->enableAutopilot(road));
+        float driven = 0.0f;
+        for (int i = 0; i < 10 * 50 && driven < 25.0f; ++i) {
+            w.seconds(VehicleWorld::kFrame);
+            driven = w.car->body()->position().z;
+        }
+        EXPECT_GE(driven, 25.0f) << "on down the road within 10 s, at x = " << w.car->body()->position().x;
+        const glm::vec3 facing = w.car->body()->rotation() * glm::vec3(0, 0, 1);
+        EXPECT_GT(facing.z, std::cos(30.0f * kPi / 180.0f)) << "facing along it";
+    }
+}
+
 TEST(Vehicle, AutopilotRefusesPathsItCannotDrive) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {

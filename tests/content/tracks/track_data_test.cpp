@@ -83,7 +83,25 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{track(R"("pads": {"center": [0,0,0]})"), "pads must be a list"},
         Refusal{track(R"("pads": [{"center": [0,0,0], "size": [50]}])"), "pad size must be [x, z]"},
         Refusal{track(R"("pads": [{"center": [0,0,0], "size": [5, 50]}])"), "pad size must be 10"},
-        Refusal{track(R"("pads": [{"size": [50, 50]}])"), "pad center"}));
+        Refusal{track(R"("pads": [{"size": [50, 50]}])"), "pad center"},
+        Refusal{track("", R"("nodes": [{"position": [0,0,0], "bank": 31}, {"position": [0,0,15]},
+                                       {"position": [15,0,15]}])"),
+                "node 1 bank must be −30 … 30 degrees"},
+        Refusal{track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,15], "bank": "steep"},
+                                       {"position": [15,0,15]}])"),
+                "node 2 bank is not a number"}));
+
+TEST(TrackData, ANodeMayLeanTheRoadAndLiesFlatWithoutOne) {
+    std::string error;
+    auto t = content::parseTrack(
+        track("", R"("nodes": [{"position": [0,0,0]}, {"position": [0,0,15], "bank": -12.5},
+                                                      {"position": [15,0,15], "bank": 30}])"),
+        "banked.json", error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->nodes[0].bank, 0.0f) << "a file from before banking lies flat";
+    EXPECT_EQ(t->nodes[1].bank, -12.5f);
+    EXPECT_EQ(t->nodes[2].bank, 30.0f);
+}
 
 TEST(TrackData, AnOpenMapKeepsItsPadsAndGoesWithoutBarriers) {
     std::string error;
