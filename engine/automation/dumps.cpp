@@ -96,8 +96,8 @@ nlohmann::ordered_json dumpFields(const Scene& scene, const std::string& classNa
 
 std::optional<nlohmann::ordered_json> fieldValue(const Scene& scene, const std::string& className,
                                                  const std::string& field) {
-    for (const Behaviour* b : scene.behaviours()) {
-        if (className != b->typeName() || !live(*b))
+    for (const Behaviour* b : scene.behavioursNamed(className)) {
+        if (!live(*b))
             continue;
         Fields fields(field);
         b->describe(fields);
@@ -109,8 +109,8 @@ std::optional<nlohmann::ordered_json> fieldValue(const Scene& scene, const std::
 }
 
 bool hasClass(const Scene& scene, const std::string& className) {
-    for (const Behaviour* b : scene.behaviours()) {
-        if (className == b->typeName() && live(*b))
+    for (const Behaviour* b : scene.behavioursNamed(className)) {
+        if (live(*b))
             return true;
     }
     return false;

@@ -135,6 +135,19 @@ void Scene::onBecameActive(SceneObject& object) {
     wakeSubtree(object);
 }
 
+const std::vector<Behaviour*>& Scene::behavioursNamed(const std::string& name) const {
+    TypeList& list = nameLists_[name];
+    if (list.version != behavioursVersion_) {
+        list.items.clear();
+        for (Behaviour* b : behaviours_) {
+            if (name == b->typeName())
+                list.items.push_back(b);
+        }
+        list.version = behavioursVersion_;
+    }
+    return list.items;
+}
+
 void Scene::onReparented(SceneObject& /*object*/) {}
 
 void Scene::onWatchedChange(SceneObject& object) {

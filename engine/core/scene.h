@@ -123,6 +123,9 @@ class Scene {
         return out;
     }
     [[nodiscard]] const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    /// Every behaviour whose typeName() is `name`, in creation order; kept like the lists of
+    /// behavioursOf (an automation script's `until` asks every frame).
+    [[nodiscard]] const std::vector<Behaviour*>& behavioursNamed(const std::string& name) const;
 
     // Frame passes, called by the engine's frame in its order.
     /// Runs starts until none is pending; returns how many ran.
@@ -176,6 +179,7 @@ class Scene {
         latePass_{Behaviour::kLacksLateUpdate};
     std::uint64_t behavioursVersion_ = 1;  ///< bumped whenever behaviours_ changes
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+    mutable std::unordered_map<std::string, TypeList> nameLists_;
     int buildDepth_ = 0;
     bool tearingDown_ = false;
 };
