@@ -10,6 +10,8 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+  # whose heap is whose in scripts/performance.py
+  heaptrack
   # headless rendering and the font
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core
   # the sanitizer build, the fuzz targets, the kill loop and the soak (scripts/sanitize.sh)

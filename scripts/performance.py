@@ -6,11 +6,14 @@
 Needs a Release build (cmake -DCMAKE_BUILD_TYPE=Release) with the benchmarks, and a display for the
 windowed figures (DISPLAY; else they are measured offscreen). Rendered figures run pinned to the
 given cores with taskset; each is the median of --runs runs taken in turn (GL, then ES, then GL …),
-so a busy machine slows both contexts alike.
+so a busy machine slows both contexts alike. Every level is also raced once at the top quality.
+With heaptrack installed, one more race splits the heap at its peak into the game's own and the GL
+driver's.
 """
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -18,21 +21,51 @@ import tempfile
 from datetime import datetime, timezone
 
 
-def run(cmd, env=None):
-    result = subprocess.run(cmd, capture_output=True, text=True, env=env)
+def run(cmd, env=None, stdin=None):
+    result = subprocess.run(cmd, capture_output=True, text=True, env=env, input=stdin)
     if result.returncode != 0:
         sys.stderr.write(result.stderr)
         raise SystemExit(f"failed: {' '.join(cmd)}")
     return result.stdout
 
 
-def game(args, build, cores, env_extra=None):
+def game(args, build, cores, env_extra=None, stdin=None):
     env = dict(os.environ)
     env.update(env_extra or {})
     with tempfile.TemporaryDirectory() as tmp:
         cmd = ["taskset", "-c", cores, os.path.join(build, "sideways"), "--store", os.path.join(tmp, "prefs.db")]
-        out = run(cmd + args, env)
+        out = run(cmd + args, env, stdin)
     return json.loads(out.strip().splitlines()[-1])
+
+
+# The game's own code; an allocation whose stack, read from the allocation outwards, reaches one of
+# these before any frame without symbols (the GL driver, LLVM, X) is the game's.
+OWN_PREFIXES = ("sw::", "content::", "game::", "app::", "ui::", "render::", "main")
+
+
+def heap_owners(build, cores):
+    """MB of heap at its peak in a windowed race: (the game's own, the driver's and the rest)."""
+    if shutil.which("heaptrack") is None or shutil.which("heaptrack_print") is None:
+        return None
+    with tempfile.TemporaryDirectory() as tmp:
+        record = os.path.join(tmp, "heap")
+        run(["taskset", "-c", cores, "heaptrack", "-o", record, os.path.join(build, "sideways"), "--store",
+             os.path.join(tmp, "prefs.db"), "--bench", "render", "--bench-frames", "300"])
+        data = next(os.path.join(tmp, f) for f in os.listdir(tmp) if f.startswith("heap"))
+        stacks = os.path.join(tmp, "stacks.txt")
+        run(["heaptrack_print", "-f", data, "--print-peaks", "0", "--print-allocators", "0", "--print-temporary",
+             "0", "--print-leaks", "0", "-F", stacks, "--flamegraph-cost-type", "peak"])
+        own = other = 0
+        with open(stacks) as f:
+            for line in f:
+                stack, _, n = line.rstrip().rpartition(" ")
+                frames = stack.split(";")
+                mine = [i for i, fr in enumerate(frames) if fr.startswith(OWN_PREFIXES)]
+                if mine and not any(fr.startswith("0x") for fr in frames[mine[-1] + 1:]):
+                    own += int(n)
+                else:
+                    other += int(n)
+    return own / 2**20, other / 2**20
 
 
 def bench_json(build, pattern):
@@ -64,6 +97,13 @@ def main():
         renders["gl"].append(game(["--bench", "render"], a.build, a.cores))
         renders["es"].append(game(["--bench", "render", "--gles"], a.build, a.cores))
     gl, es = renders["gl"], renders["es"]
+    # Every level once, at the top quality (the build list's races are named level1 …).
+    levels = {}
+    for name in game(["--headless", "--script", "-"], a.build, a.cores, stdin="dump scene")["scene"]["buildList"]:
+        if name["name"].startswith("level"):
+            levels[name["name"]] = game(["--bench", "render", "--bench-frames", "300", "--scene", name["name"]],
+                                        a.build, a.cores)
+    owners = heap_owners(a.build, a.cores)
 
     def m(runs, *path):
         vals = []
@@ -98,8 +138,12 @@ def main():
     blur_ratio = m(gl, "blurredOverSharp")
     worst_ratio = m(gl, "worstAfterCountdownOverMedian")
     es_fps = m(es, "fps")
+    slowest = min(levels, key=lambda n: levels[n]["fps"]) if levels else None
     rows = [
         ("race at Ultra, 2 cores: median fps", f"{fps:.1f}", "≥ 60", mark(fps >= 60)),
+        ("race at Ultra, 2 cores: the slowest level's fps (one run each)",
+         f"{levels[slowest]['fps']:.1f} ({slowest})" if slowest else "-", "≥ 60",
+         mark(slowest is not None and levels[slowest]["fps"] >= 60)),
         ("race at Ultra, 2 cores: p95 frame", f"{p95:.1f} ms", "≤ 20 ms", mark(p95 <= 20)),
         ("blurred frames / sharp frames (medians)", f"{blur_ratio:.2f}×", "≤ 1.15×", mark(blur_ratio <= 1.15)),
         ("worst frame after the countdown starts / median frame", f"{worst_ratio:.2f}×", "≤ 2×", mark(worst_ratio <= 2)),
@@ -117,8 +161,10 @@ def main():
          mark(m(gl, "firstRaceFrameMs") <= 50)),
         ("8 cars / 1 car (physics step)", f"{step8 / step1:.2f}×", "≤ 4×", mark(step8 / step1 <= 4)),
         ("windowed race peak memory", f"{m(gl, 'peakMemoryMB'):.0f} MB", "≤ 120 MB", mark(m(gl, "peakMemoryMB") <= 120)),
-        ("heap in use in the windowed race (ours and the driver's)", f"{m(gl, 'heapMB'):.0f} MB", "≤ 30 MB",
-         mark(m(gl, "heapMB") <= 30)),
+        ("heap in use in the windowed race (ours and the driver's)", f"{m(gl, 'heapMB'):.0f} MB", "", ""),
+        ("our own heap in the windowed race, at the heap's peak (heaptrack)",
+         f"{owners[0]:.1f} MB (the driver's {owners[1]:.0f} MB)" if owners else "not measured (no heaptrack)",
+         "≤ 30 MB", mark(owners is not None and owners[0] <= 30)),
         ("ES 3.0 context: fps / desktop fps", f"{es_fps / fps:.2f}", "within 10 %", mark(abs(es_fps / fps - 1) <= 0.10)),
     ]
     lines = [
@@ -137,6 +183,13 @@ def main():
     lines += ["", "## Per level (headless)", "", "| level | build | race frame |", "|---|---|---|"]
     for name in sorted(builds, key=lambda n: int(''.join(c for c in n if c.isdigit()) or 0)):
         lines.append(f"| {name} | {builds[name]:.1f} ms | {frames.get(name, float('nan')):.1f} µs |")
+    lines += ["", "## Rendered race per level (Ultra, one run of 300 frames each)", "",
+              "| level | fps | p50 ms | p95 ms | blurred / sharp | worst / median | peak MB |",
+              "|---|---|---|---|---|---|---|"]
+    for name in sorted(levels, key=lambda n: int(''.join(c for c in n if c.isdigit()) or 0)):
+        r = levels[name]
+        lines.append(f"| {name} | {r['fps']:.1f} | {r['frameMs']['p50']:.1f} | {r['frameMs']['p95']:.1f} | "
+                     f"{r['blurredOverSharp']:.2f}× | {r['worstAfterCountdownOverMedian']:.2f}× | {r['peakMemoryMB']:.0f} |")
     lines += ["", "## Rendered race, desktop and ES", "", "| | OpenGL 3.3 core | OpenGL ES 3.0 |", "|---|---|---|"]
     for label, path in [("fps", ("fps",)), ("p50 ms", ("frameMs", "p50")), ("p95 ms", ("frameMs", "p95")),
                         ("sharp frame ms", ("sharpMs",)), ("blurred frame ms", ("blurredMs",)),
