@@ -687,19 +687,13 @@ void main() {
     // widest blur, as it is never less blurred than a disc of a pixel or two.
     float cover = clamp((r - 0.5) / max(uCoc.w - 0.5, 0.5), 0.0, 1.0);
     if (cover <= 0.0) { fragColor = vec4(0.0); return; }
+    // The taps are not weighted by their own depth: a sharp edge in front spreads a pixel or two
+    // onto the blurred background at most, which a race's picture does not show, and the four
+    // depth reads that would prevent it cost as much as the colour ones.
     vec2 d = uTexel * min(r, 1.5) / 1.5;
-    vec3 c = vec3(0.0);
-    float total = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 uv = vUv + d * vec2(i < 2 ? -1.0 : 1.0, (i & 1) == 0 ? -1.0 : 1.0);
-        // Sharp things in front of the focus must not bleed into a blurred background.
-        float w = clamp(coc(uv) / r, 0.0, 1.0);
-        c += texture(uSource, uv).rgb * w;
-        total += w;
-    }
-    // Where the taps all fall on sharp things there is nothing to blur with: the picture shows.
-    cover *= min(total, 1.0);
-    fragColor = vec4(c / max(total, 1e-3) * cover, cover);
+    vec3 c = texture(uSource, vUv - d).rgb + texture(uSource, vUv + vec2(-d.x, d.y)).rgb +
+             texture(uSource, vUv + vec2(d.x, -d.y)).rgb + texture(uSource, vUv + d).rgb;
+    fragColor = vec4(c * (0.25 * cover), cover);
 }
 )";
 
