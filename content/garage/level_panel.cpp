@@ -34,6 +34,10 @@ void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu
         ->bind("CurrentPanel", "0", [&menu] { menu.CurrentPanel(static_cast<int>(game::Panels::MainMenu)); });
     kit.text("Level Title", panel, kTop, {0.0f, -50.0f}, {1000.0f, 120.0f}, "SELECT LEVEL", 84,
              Text::Alignment::Center);
+    // What opens a locked card, for a player who has not yet finished a race.
+    kit.text("Level Hint", panel, kTop, {0.0f, -165.0f}, {1000.0f, 46.0f},
+             "FINISH A LEVEL TO OPEN THE NEXT ONE", 30, Text::Alignment::Center)
+        ->setColor(kDim);
 
     // Rows of at most six cards across the middle, centred; a short list makes one row of bigger cards.
     const int perRow = std::min(levels, 6);
@@ -44,7 +48,7 @@ void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu
                  (1800.0f - gap * static_cast<float>(perRow - 1)) / static_cast<float>(perRow));
     const vec2 size{width, width * (rows > 1 ? 1.05f : 1.25f)};
     const float first = -(static_cast<float>(perRow - 1) * (width + gap)) * 0.5f;
-    const float top = 30.0f + (static_cast<float>(rows - 1) * (size.y + gap)) * 0.5f;
+    const float top = 10.0f + (static_cast<float>(rows - 1) * (size.y + gap)) * 0.5f;
     auto* chosen = panel->add<ChoiceMarks>();
     for (int i = 0; i < levels; ++i) {
         const std::string name = "Level " + std::to_string(i + 1);

@@ -389,10 +389,12 @@ TEST(Screens, LevelPanelShowsTheFirstLevelsCard) {
     EXPECT_EQ(shot.text("Level 1 Number"), "1");
     EXPECT_EQ(shot.text("Level 1 Best"), "NO TIME YET") << "a fresh store has no times";
     EXPECT_EQ(shot.text("Start Label"), "START");
+    EXPECT_EQ(shot.text("Level Hint"), "FINISH A LEVEL TO OPEN THE NEXT ONE");
     EXPECT_EQ(shot.text("Level 1 Place"), "GREEN VALLEY") << "each card names its place";
     EXPECT_EQ(shot.text("Level 12 Place"), "VOLCANO NIGHT");
-    EXPECT_GT(brightness(mean(img, 100, 284, 245, 294)), 0.9f)
+    EXPECT_GT(brightness(pixelOf(shot, "Level 1", 0.06f, 0.5f)), 0.9f)
         << "the first card, top left, white: it is the chosen one";
+    EXPECT_GT(brightness(pixelOf(shot, "Level 1", 0.94f, 0.3f)), 0.9f);
     EXPECT_TRUE(gold(pixelOf(shot, "Level 1", 0.0f, 0.5f, -2.0f))) << "with a gold rim";
     EXPECT_TRUE(gold(mean(img, 460, 592, 560, 668))) << "the gold START button";
     // A locked card is dimmed over a dark backing, not see-through, and its padlock sits on a
