@@ -58,6 +58,20 @@ sw::SceneObject* buildBarrierWall(sw::Scene& scene, sw::SceneObject* parent, con
 
     auto lightMesh = std::make_shared<sw::render::Mesh>(name + " Light");
     auto darkMesh = std::make_shared<sw::render::Mesh>(name + " Dark");
+    // One draw per colour for each stretch of wall: a whole lap's wall in one mesh would be drawn
+    // (and cast into the shadow map) in full from anywhere, the stretches behind the camera too.
+    int stretch = 0;
+    float stretchLength = 0.0f;
+    auto flush = [&] {
+        if (lightMesh->triangleCount() + darkMesh->triangleCount() == 0)
+            return;
+        const std::string number = " " + std::to_string(++stretch);
+        scene.create(name + " Light Blocks" + number, root)->add<sw::render::MeshRenderer>(lightMesh, &light);
+        scene.create(name + " Dark Blocks" + number, root)->add<sw::render::MeshRenderer>(darkMesh, &dark);
+        lightMesh = std::make_shared<sw::render::Mesh>(name + " Light");
+        darkMesh = std::make_shared<sw::render::Mesh>(name + " Dark");
+        stretchLength = 0.0f;
+    };
     int piece = 0;
     std::size_t from = 0;
     while (from + 1 < face.size()) {
@@ -105,10 +119,11 @@ sw::SceneObject* buildBarrierWall(sw::Scene& scene, sw::SceneObject* parent, con
         const glm::vec3 drawn(size.x, size.y, length);
         (piece % 2 == 0 ? lightMesh : darkMesh)->append(*sw::render::MeshFactory::box(drawn), place);
         ++piece;
+        stretchLength += length;
+        if (stretchLength >= wall.drawnStretch)
+            flush();
     }
-    // One draw per colour for the whole wall.
-    scene.create(name + " Light Blocks", root)->add<sw::render::MeshRenderer>(lightMesh, &light);
-    scene.create(name + " Dark Blocks", root)->add<sw::render::MeshRenderer>(darkMesh, &dark);
+    flush();
     return root;
 }
 

@@ -19,11 +19,12 @@ namespace content {
 // flat, vertical face toward the road, so that a car that meets it is stopped or turned aside but
 // never lifted. Drawn as striped blocks so that it reads as a wall from the driver's seat.
 struct BarrierWall {
-    float height = 1.2f;      ///< m, above the ground, ≥ 1
-    float thickness = 0.8f;   ///< m, deep enough that a fast car is never pushed through
-    float friction = 0.9f;    ///< against the car's body: scraping along the wall costs speed
-    float minPiece = 2.0f;    ///< m: shorter pieces of the line are merged into the next
-    float reachBelow = 0.6f;  ///< m the wall reaches under the road at most, toward the field below
+    float height = 1.2f;          ///< m, above the ground, ≥ 1
+    float thickness = 0.8f;       ///< m, deep enough that a fast car is never pushed through
+    float friction = 0.9f;        ///< against the car's body: scraping along the wall costs speed
+    float minPiece = 2.0f;        ///< m: shorter pieces of the line are merged into the next
+    float reachBelow = 0.6f;      ///< m the wall reaches under the road at most, toward the field below
+    float drawnStretch = 120.0f;  ///< m of wall per drawn mesh, so that what lies out of view is left out
 };
 
 /// Builds the wall `offset` metres to the right of `line` (negative: to the left), its road-side

@@ -234,32 +234,33 @@ void tree(SceneryKit& kit, const vec3& at, TrackTheme::Trees kind, const vec4& f
     const vec4 leaf = shade(foliage, dice.range(0.8f, 1.15f)), bark{0.32f, 0.22f, 0.14f, 1};
     switch (kind) {
         case TrackTheme::Trees::Pines:
-            kit.cone(batch, at, 0.3f * s, 0.3f * s, 1.6f * s, bark, 6);
+            kit.post(batch, at, 0.3f * s, 1.6f * s, bark);
             kit.cone(batch, at + vec3(0, 1.2f * s, 0), 2.6f * s, 0.0f, 5.0f * s, leaf, 6);
             kit.cone(batch, at + vec3(0, 3.6f * s, 0), 1.9f * s, 0.0f, 4.0f * s, shade(leaf, 1.1f), 6);
             break;
         case TrackTheme::Trees::Leafy:
-            kit.cone(batch, at, 0.35f * s, 0.35f * s, 3.0f * s, bark, 6);
-            kit.ball(batch, at + vec3(0, 4.2f * s, 0), vec3(2.8f, 2.4f, 2.8f) * s, leaf);
+            kit.post(batch, at, 0.35f * s, 3.0f * s, bark);
+            kit.crown(batch, at + vec3(0, 4.2f * s, 0), vec3(2.8f, 2.4f, 2.8f) * s, leaf);
             break;
         case TrackTheme::Trees::Palms: {
-            kit.cone(batch, at, 0.3f * s, 0.3f * s, 7.0f * s, {0.5f, 0.4f, 0.28f, 1}, 6);
+            kit.post(batch, at, 0.3f * s, 7.0f * s, {0.5f, 0.4f, 0.28f, 1});
             const vec3 top = at + vec3(0, 7.0f * s, 0);
+            // Fronds are seen from above: one flat leaf each.
             for (int k = 0; k < 5; ++k) {
                 const float a = static_cast<float>(k) * 2.0f * kPi / 5.0f + dice.next();
                 glm::mat4 m = glm::translate(glm::mat4(1.0f), top);
                 m = glm::rotate(m, a, vec3(0, 1, 0));
                 m = glm::rotate(m, 0.5f, vec3(1, 0, 0));
                 m = glm::translate(m, vec3(0, 0, 1.6f * s));
-                m = glm::scale(m, vec3(0.9f, 0.08f, 3.2f) * s);
-                static const auto unit = sw::render::MeshFactory::box({1, 1, 1});
-                kit.mesh(batch, *unit, m, leaf);
+                m = glm::scale(m, vec3(0.9f, 1.0f, 3.2f) * s);
+                static const auto leafMesh = sw::render::MeshFactory::plane(1.0f, 1.0f);
+                kit.mesh(batch, *leafMesh, m, leaf);
             }
             break;
         }
         case TrackTheme::Trees::Dead:
-            kit.cone(batch, at, 0.25f * s, 0.25f * s, 3.5f * s, {0.35f, 0.3f, 0.26f, 1}, 6);
-            kit.ball(batch, at + vec3(0, 3.2f * s, 0), vec3(1.4f, 1.0f, 1.4f) * s, shade(foliage, 0.7f));
+            kit.post(batch, at, 0.25f * s, 3.5f * s, {0.35f, 0.3f, 0.26f, 1});
+            kit.crown(batch, at + vec3(0, 3.2f * s, 0), vec3(1.4f, 1.0f, 1.4f) * s, shade(foliage, 0.7f));
             break;
         case TrackTheme::Trees::None:
             break;
@@ -441,7 +442,7 @@ void shoulders(sw::Scene& scene, sw::SceneObject* parent, const Line& line, cons
     auto flush = [&] {
         if (run.size() >= 2) {
             auto mesh = sw::render::MeshFactory::roadStrip(run, std::vector<float>(run.size(), width), false,
-                                                           banks, surfaceColumns(banks, width));
+                                                           banks, surfaceColumns(banks, width * 0.5f));
             auto tri = std::make_shared<sw::TriangleMesh>();
             for (const auto& v : mesh->vertices())
                 tri->vertices.push_back(v.position);

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/tracks/scenery_culler.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_factory.h"
@@ -62,6 +63,29 @@ const Mesh& unitBall() {
     static const auto m = MeshFactory::sphere(1.0f, 4, 7);
     return *m;
 }
+const Mesh& unitCrown() {
+    static const auto m = MeshFactory::sphere(1.0f, 3, 6);
+    return *m;
+}
+// Four sides of a unit upright prism, no caps.
+std::shared_ptr<Mesh> openPost() {
+    auto mesh = std::make_shared<Mesh>("scenery post");
+    for (int i = 0; i < 4; ++i) {
+        const float a0 = 1.5707963f * static_cast<float>(i), a1 = 1.5707963f * static_cast<float>(i + 1);
+        const glm::vec3 d0(std::sin(a0), 0.0f, std::cos(a0)), d1(std::sin(a1), 0.0f, std::cos(a1));
+        const glm::vec3 n = glm::normalize(d0 + d1);
+        const auto a = mesh->addVertex({d0, n});
+        const auto b = mesh->addVertex({d0 + glm::vec3(0, 1, 0), n});
+        const auto c = mesh->addVertex({d1 + glm::vec3(0, 1, 0), n});
+        const auto d = mesh->addVertex({d1, n});
+        mesh->addQuad(a, d, c, b);
+    }
+    return mesh;
+}
+const Mesh& unitPost() {
+    static const auto m = openPost();
+    return *m;
+}
 const Mesh& unitFlat() {
     static const auto m = MeshFactory::plane(1.0f, 1.0f);
     return *m;
@@ -106,6 +130,15 @@ void SceneryKit::ball(Batch batch, const glm::vec3& centre, const glm::vec3& rad
     mesh(batch, unitBall(), placed(centre, 0.0f, radii), color);
 }
 
+void SceneryKit::crown(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color) {
+    mesh(batch, unitCrown(), placed(centre, 0.0f, radii), color);
+}
+
+void SceneryKit::post(Batch batch, const glm::vec3& base, float radius, float height,
+                      const glm::vec4& color) {
+    mesh(batch, unitPost(), placed(base, 0.0f, {radius, height, radius}), color);
+}
+
 void SceneryKit::flat(Batch batch, const glm::vec3& centre, float sizeX, float sizeZ, float yaw,
                       const glm::vec4& color) {
     mesh(batch, unitFlat(), placed(centre, yaw, {sizeX, 1.0f, sizeZ}), color);
@@ -116,7 +149,14 @@ void SceneryKit::mesh(Batch batch, const Mesh& piece, const glm::mat4& place, co
 }
 
 void SceneryKit::addTo(sw::Scene& scene, sw::SceneObject* parent, sw::render::Material& lit,
-                       sw::render::Material& glow) {
+                       sw::render::Material& glow, float reach) {
+    SceneryCuller* culler = nullptr;
+    for (sw::SceneObject* child : parent->children()) {
+        if ((culler = child->get<SceneryCuller>()) != nullptr)
+            break;
+    }
+    if (culler == nullptr)
+        culler = scene.create("Scenery Culler", parent)->add<SceneryCuller>();
     int n = 0;
     for (auto& [key, mesh] : meshes_) {
         if (mesh->triangleCount() == 0)
@@ -138,6 +178,13 @@ void SceneryKit::addTo(sw::Scene& scene, sw::SceneObject* parent, sw::render::Ma
         r->castShadows = false;
         // Nor does it look the sun's shadows up: per pixel that is most of a lit surface's cost.
         r->receiveShadows = false;
+        // The far ring of hills is the horizon itself.
+        if (batch != Batch::Far) {
+            culler->add({r,
+                         {mesh->boundsMin().x, mesh->boundsMin().z},
+                         {mesh->boundsMax().x, mesh->boundsMax().z},
+                         batch == Batch::Glow ? 2.0f * reach : reach});
+        }
     }
 }
 

@@ -35,6 +35,11 @@ class SceneryKit {
               const glm::vec4& color, int segments = 8);
     /// A sphere stretched to `radii`, centred at `centre`.
     void ball(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color);
+    /// A tree's crown: a coarser ball, as round as a leafy crown needs to look from the road.
+    void crown(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color);
+    /// A thin upright post (a trunk) of four sides, open at both ends: its top is hidden in a
+    /// crown and nobody sees its foot.
+    void post(Batch batch, const glm::vec3& base, float radius, float height, const glm::vec4& color);
     /// A flat rectangle facing up at `centre`.
     void flat(Batch batch, const glm::vec3& centre, float sizeX, float sizeZ, float yaw,
               const glm::vec4& color);
@@ -43,9 +48,11 @@ class SceneryKit {
 
     /// One object per filled cell and kind under `parent`; the lit kinds wear `lit`, the glowing
     /// one `glow`; the obstacles are tagged "obstacle" and solid. Scenery casts no shadows: the field would
-    /// spread the sun's map over the whole track for little to see.
+    /// spread the sun's map over the whole track for little to see. The cells are drawn only within
+    /// `reach` metres of the camera (lit windows and lamps at night twice as far), through the
+    /// scene's SceneryCuller under `parent` (made with the first cells).
     void addTo(sw::Scene& scene, sw::SceneObject* parent, sw::render::Material& lit,
-               sw::render::Material& glow);
+               sw::render::Material& glow, float reach = 400.0f);
 
     [[nodiscard]] std::size_t triangleCount() const;
 

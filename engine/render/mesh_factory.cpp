@@ -553,28 +553,37 @@ std::shared_ptr<Mesh> MeshFactory::roadStrip(const std::vector<glm::vec3>& point
         return mesh;
     columns = std::max(columns, 1);
     const auto t = tangents(points, closed);
-    float along = 0.0f;
     const std::size_t count = closed ? n + 1 : n;
-    for (std::size_t k = 0; k < count; ++k) {
+    std::vector<float> along(count, 0.0f);
+    for (std::size_t k = 1; k < count; ++k)
+        along[k] = along[k - 1] + glm::length(points[k % n] - points[(k - 1) % n]);
+    auto addRow = [&](std::size_t k, int across) {
         const std::size_t i = k % n;
-        if (k > 0)
-            along += glm::length(points[i] - points[(k - 1) % n]);
         const float width = widths.empty() ? 8.0f : widths[std::min(i, widths.size() - 1)];
         const float bank = bankAt(banks, i);
         const glm::vec3 right = rightOf(t[i]);
         const glm::vec3 side = acrossBank(right, bank) * (width * 0.5f);
         const glm::vec3 normal = bankNormal(right, bank);
-        for (int c = 0; c <= columns; ++c) {
-            const float u = static_cast<float>(c) / static_cast<float>(columns);
-            mesh->addVertex({points[i] + side * (2.0f * u - 1.0f), normal, {u, along}});
+        const auto first = static_cast<std::uint32_t>(mesh->vertices().size());
+        for (int c = 0; c <= across; ++c) {
+            const float u = static_cast<float>(c) / static_cast<float>(across);
+            mesh->addVertex({points[i] + side * (2.0f * u - 1.0f), normal, {u, along[k]}});
         }
-    }
-    const auto row = static_cast<std::uint32_t>(columns + 1);
+        return first;
+    };
+    // Only where it leans is a stretch cut in strips; it leans no more where it meets an uncut
+    // one (the bank is nought there), so the two meet along one straight edge.
+    std::uint32_t previous = addRow(0, 1);
+    int previousAcross = 1;
     for (std::size_t k = 0; k + 1 < count; ++k) {
-        for (std::uint32_t c = 0; c < row - 1; ++c) {
-            const auto l0 = static_cast<std::uint32_t>(k) * row + c, r0 = l0 + 1, l1 = l0 + row, r1 = l1 + 1;
-            mesh->addQuad(l0, l1, r1, r0);
-        }
+        const bool leans = bankAt(banks, k % n) != 0.0f || bankAt(banks, (k + 1) % n) != 0.0f;
+        const int across = leans ? columns : 1;
+        const std::uint32_t from = across == previousAcross ? previous : addRow(k, across);
+        const std::uint32_t to = addRow(k + 1, across);
+        for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(across); ++c)
+            mesh->addQuad(from + c, to + c, to + c + 1, from + c + 1);
+        previous = to;
+        previousAcross = across;
     }
     return mesh;
 }
