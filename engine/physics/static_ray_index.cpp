@@ -18,12 +18,28 @@ void StaticRayIndex::add(ColliderRecord& r) {
 void StaticRayIndex::remove(ColliderRecord& r) {
     if (r.rayItem < 0)
         return;
+    const auto at = static_cast<std::size_t>(r.rayItem);
+    const std::size_t lastAt = items_.size() - 1;
     ColliderRecord* last = items_.back();
-    items_[static_cast<std::size_t>(r.rayItem)] = last;
-    last->rayItem = r.rayItem;
+    if (built_) {
+        // A pickup taken or a gate switched off: its leaf stays, empty, so that the tree need
+        // not be built again for it; the last item takes its place in the list.
+        Node& gone = nodes_[static_cast<std::size_t>(leafOf_[at])];
+        gone.item = -1;
+        gone.low = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        gone.high = -gone.low;
+        if (at != lastAt) {
+            leafOf_[at] = leafOf_[lastAt];
+            nodes_[static_cast<std::size_t>(leafOf_[at])].item = static_cast<int>(at);
+        }
+        leafOf_.pop_back();
+        if (++emptyLeaves_ * 4 > static_cast<int>(items_.size()))
+            built_ = false;
+    }
+    items_[at] = last;
+    last->rayItem = static_cast<int>(at);
     items_.pop_back();
     r.rayItem = -1;
-    built_ = false;
 }
 
 void StaticRayIndex::moved(ColliderRecord& r) {
@@ -90,6 +106,7 @@ int StaticRayIndex::buildRange(std::vector<int>& order, int first, int last, int
 
 void StaticRayIndex::build() {
     nodes_.clear();
+    emptyLeaves_ = 0;
     leafOf_.assign(items_.size(), -1);
     built_ = true;
     if (items_.empty())
@@ -118,8 +135,9 @@ void StaticRayIndex::rayTest(RayWalk& walk) {
                         walk.m_lambda_max)) {
             continue;
         }
-        if (node.item >= 0) {
-            walk.process(items_[static_cast<std::size_t>(node.item)]->object->getBroadphaseHandle());
+        if (node.left < 0) {
+            if (node.item >= 0)
+                walk.process(items_[static_cast<std::size_t>(node.item)]->object->getBroadphaseHandle());
         } else {
             stack_.push_back(node.left);
             stack_.push_back(node.right);

@@ -40,6 +40,7 @@ class StaticRayIndex {
     std::vector<Node> nodes_;
     std::vector<int> leafOf_;  ///< node of each item
     std::vector<int> stack_;
+    int emptyLeaves_ = 0;  ///< leaves whose static left the world since the tree was built
     bool built_ = false;
 };
 
