@@ -135,7 +135,9 @@ def main():
 
     fps = m(gl, "fps")
     p95 = m(gl, "frameMs", "p95")
-    blur_ratio = m(gl, "blurredOverSharp")
+    # Only runs that had blurred frames say how much dearer they are.
+    blurred_runs = [r for r in gl if r["blurredShare"] > 0] or gl
+    blur_ratio = m(blurred_runs, "blurredOverSharp")
     worst_ratio = m(gl, "worstAfterCountdownOverMedian")
     es_fps = m(es, "fps")
     slowest = min(levels, key=lambda n: levels[n]["fps"]) if levels else None
@@ -192,9 +194,11 @@ def main():
                      f"{r['blurredOverSharp']:.2f}× | {r['worstAfterCountdownOverMedian']:.2f}× | {r['peakMemoryMB']:.0f} |")
     lines += ["", "## Rendered race, desktop and ES", "", "| | OpenGL 3.3 core | OpenGL ES 3.0 |", "|---|---|---|"]
     for label, path in [("fps", ("fps",)), ("p50 ms", ("frameMs", "p50")), ("p95 ms", ("frameMs", "p95")),
-                        ("sharp frame ms", ("sharpMs",)), ("blurred frame ms", ("blurredMs",)),
+                        ("sharp frame ms", ("sharpMs",)),
                         ("processor ms per frame", ("cpuMsPerFrame",)), ("peak memory MB", ("peakMemoryMB",))]:
         lines.append(f"| {label} | {m(gl, *path):.1f} | {m(es, *path):.1f} |")
+    blurred_es = [r for r in es if r["blurredShare"] > 0] or es
+    lines.append(f"| blurred frame ms | {m(blurred_runs, 'blurredMs'):.1f} | {m(blurred_es, 'blurredMs'):.1f} |")
     lines.append("")
     os.makedirs(os.path.dirname(a.out) or ".", exist_ok=True)
     with open(a.out, "w") as f:
