@@ -1,6 +1,6 @@
 // The headless figures of a race, one per level of the build list: building the level's scene, one
-// race frame with the autopilot driving (the game's logic and physics, nothing drawn), and what an
-// automation script's `until` costs a frame on top.
+// race frame with the autopilot driving a lap (the game's logic and physics, nothing drawn), and
+// what an automation script's `until` costs a frame on top.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "engine/platform/headless_backend.h"
 #include "engine/runtime/engine.h"
 #include "engine/store/store.h"
+#include "game/race/game_ui.h"
 
 namespace {
 
@@ -67,8 +68,20 @@ void BM_RaceFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     game.race(level);
     state.SetLabel(game.engine->scene()->name());
-    for (auto _ : state)
+    // Only frames of a lap being driven count: once the line is crossed the race starts again.
+    // After the finish the car coasts, stops against a wall or the results stop the clock, and a
+    // run that long would mostly time those cheaper frames, differently on every level.
+    int laps = 0;
+    for (auto _ : state) {
         game.engine->tick();
+        if (game::GameUI::manage != nullptr && game::GameUI::manage->gameFinished) {
+            state.PauseTiming();
+            game.race(level);
+            ++laps;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["laps"] = laps;
 }
 BENCHMARK(BM_RaceFrame)->Apply(levelArgs)->Unit(benchmark::kMicrosecond);
 
