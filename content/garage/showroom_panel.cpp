@@ -7,6 +7,7 @@
 #include "content/garage/garage_paints.h"
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
+#include "content/garage/paint_swatch.h"
 #include "content/garage/rim_icon.h"
 #include "content/garage/rim_icon_tint.h"
 #include "content/garage/showroom.h"
@@ -274,7 +275,10 @@ void buildPaintShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
         previewed->marks.push_back(kit.mark(name + " Chosen", tray, kTopLeft, at, swatch, kMarkPad));
         kit.image(name + " Edge", tray, kTopLeft, at + vec2(-2.0f, 2.0f), swatch + vec2(4.0f), kSwatchEdge,
                   "rounded");
-        sw::ui::Button* b = kit.button(name, tray, kTopLeft, at, swatch, "", paint->getColor("_Color"));
+        // The swatch is drawn from the paint (both colours of a two-tone or a pearl); the picture's
+        // colours are multiplied by the image's, so that stays white.
+        sw::ui::Button* b = kit.button(name, tray, kTopLeft, at, swatch, "", kWhite);
+        b->object().get<sw::ui::Image>()->setPicture(paintSwatch(*paint));
         b->bind("renk" + std::to_string(n), [&shop, n] { shop.renk(n); });
         if (n > game::RenkSecme::kFreePaints) {
             shop.renkkilit[static_cast<std::size_t>(n - game::RenkSecme::kFreePaints - 1)] =

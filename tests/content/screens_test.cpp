@@ -452,6 +452,36 @@ TEST(Screens, ChosenOptionsWearAGoldRimAndADarkPaintShowsUnderItsLock) {
         << tray.z;
 }
 
+// A swatch shows a paint as the car wears it: a two-tone's upper colour over its main one, a pearl
+// turning from its face colour to its second hue across the swatch.
+TEST(Screens, PaintSwatchesShowBothColoursOfATwoToneAndAPearl) {
+    const std::string script = kShowroom +
+                               "tap @CustomizeVehicle\nframes 5\ntap @OpenPaintShop\nframes 5\ndump ui\n"
+                               "dump material \"Car Paint 5\"\ndump material \"Car Paint 8\"";
+    const test::Shot shot = test::shootScreen("garage-paint-swatches", script);
+    auto colour = [&shot](const std::string& material, const std::string& param) {
+        for (const std::string& line : shot.run.lines()) {
+            const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object() && j.contains("material") && j["material"].value("name", "") == material)
+                return glm::vec3(j["material"]["colors"][param][0].get<float>(),
+                                 j["material"]["colors"][param][1].get<float>(),
+                                 j["material"]["colors"][param][2].get<float>());
+        }
+        ADD_FAILURE() << "no " << param << " of " << material;
+        return glm::vec3(-1.0f);
+    };
+    const glm::vec3 yellow = colour("Car Paint 5", "_Color"), top = colour("Car Paint 5", "_SecondaryPaint");
+    ASSERT_GT(glm::length(yellow - top), 0.5f) << "a two-tone of two different colours";
+    EXPECT_LT(glm::length(pixelOf(shot, "Paint 5", 0.5f, 0.9f) - top), 0.08f) << "the upper colour on top";
+    EXPECT_LT(glm::length(pixelOf(shot, "Paint 5", 0.5f, 0.55f) - yellow), 0.08f) << "the main one under it";
+
+    const glm::vec3 face = colour("Car Paint 8", "_Color"), turned = colour("Car Paint 8", "_SecondaryPaint");
+    const glm::vec3 corner = pixelOf(shot, "Paint 8", 0.1f, 0.9f),
+                    far = pixelOf(shot, "Paint 8", 0.92f, 0.5f);
+    EXPECT_LT(glm::length(corner - face), glm::length(corner - turned)) << "the face colour at the top left";
+    EXPECT_LT(glm::length(far - turned), glm::length(far - face)) << "turning to the second hue at the right";
+}
+
 TEST(Screens, PaintShopShowsThePreviewedPaint) {
     const std::string open =
         "frames 5\ntap @CurrentPanel(1)\nframes 10\ntap @CustomizeVehicle\nframes 10\n"
