@@ -1,11 +1,22 @@
 #include "engine/physics/static_ray_index.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/physics_records.h"
 #include "engine/physics/ray_walk.h"
 
 namespace sw::physics_detail {
+namespace {
+
+/// Cells a ray may cross before the tree walk is the cheaper way.
+constexpr int kMaxCells = 4;
+/// Cells in the whole grid at most (the cell grows instead).
+constexpr double kMaxGridCells = 1 << 18;
+/// m added round a ray's reach: the bounds test may accept a box a rounding error past the end.
+constexpr float kSlack = 0.01f;
+
+}  // namespace
 
 void StaticRayIndex::add(ColliderRecord& r) {
     if (r.rayItem >= 0 || r.object->getBroadphaseHandle() == nullptr)
@@ -46,8 +57,17 @@ void StaticRayIndex::moved(ColliderRecord& r) {
     if (!built_ || r.rayItem < 0 || r.object->getBroadphaseHandle() == nullptr)
         return;
     int n = leafOf_[static_cast<std::size_t>(r.rayItem)];
-    nodes_[static_cast<std::size_t>(n)].low = r.object->getBroadphaseHandle()->m_aabbMin;
-    nodes_[static_cast<std::size_t>(n)].high = r.object->getBroadphaseHandle()->m_aabbMax;
+    const btVector3& low = r.object->getBroadphaseHandle()->m_aabbMin;
+    const btVector3& high = r.object->getBroadphaseHandle()->m_aabbMax;
+    nodes_[static_cast<std::size_t>(n)].low = low;
+    nodes_[static_cast<std::size_t>(n)].high = high;
+    if (gridBuilt_) {
+        // Still within the cells it was put in, or the grid is made again at the next ray.
+        const Cells now = cellsOf(low.x(), high.x(), low.z(), high.z());
+        const Cells& was = cellsAtRank_[static_cast<std::size_t>(rankOfNode_[static_cast<std::size_t>(n)])];
+        if (now.c0 < was.c0 || now.c1 > was.c1 || now.r0 < was.r0 || now.r1 > was.r1)
+            gridBuilt_ = false;
+    }
     for (n = nodes_[static_cast<std::size_t>(n)].parent; n >= 0;
          n = nodes_[static_cast<std::size_t>(n)].parent) {
         Node& node = nodes_[static_cast<std::size_t>(n)];
@@ -109,6 +129,7 @@ void StaticRayIndex::build() {
     emptyLeaves_ = 0;
     leafOf_.assign(items_.size(), -1);
     built_ = true;
+    gridBuilt_ = false;
     if (items_.empty())
         return;
     nodes_.reserve(2 * items_.size());
@@ -118,11 +139,135 @@ void StaticRayIndex::build() {
     buildRange(order, 0, static_cast<int>(order.size()), -1);
 }
 
+StaticRayIndex::Cells StaticRayIndex::cellsOf(float x0, float x1, float z0, float z1) const {
+    auto column = [&](float x) {
+        return static_cast<int>(
+            std::clamp(std::floor((x - gridX_) / cell_), 0.0f, static_cast<float>(columns_ - 1)));
+    };
+    auto row = [&](float z) {
+        return static_cast<int>(
+            std::clamp(std::floor((z - gridZ_) / cell_), 0.0f, static_cast<float>(rows_ - 1)));
+    };
+    return {column(x0), column(x1), row(z0), row(z1)};
+}
+
+void StaticRayIndex::buildGrid() {
+    gridBuilt_ = true;
+    // The walk's order over every leaf: depth first, the right child before the left.
+    nodeAtRank_.clear();
+    rankOfNode_.assign(nodes_.size(), -1);
+    stack_.clear();
+    stack_.push_back(0);
+    while (!stack_.empty()) {
+        const int n = stack_.back();
+        stack_.pop_back();
+        const Node& node = nodes_[static_cast<std::size_t>(n)];
+        if (node.left < 0) {
+            rankOfNode_[static_cast<std::size_t>(n)] = static_cast<int>(nodeAtRank_.size());
+            nodeAtRank_.push_back(n);
+        } else {
+            stack_.push_back(node.left);
+            stack_.push_back(node.right);
+        }
+    }
+    // Cells about a static's size, fewer when the level is spread wide.
+    const Node& root = nodes_.front();
+    const double width = std::max(root.high.x() - root.low.x(), 0.0f);
+    const double depth = std::max(root.high.z() - root.low.z(), 0.0f);
+    double extent = 0.0;
+    for (const int n : nodeAtRank_) {
+        const Node& leaf = nodes_[static_cast<std::size_t>(n)];
+        extent += std::max(leaf.high.x() - leaf.low.x(), leaf.high.z() - leaf.low.z());
+    }
+    double cell = std::clamp(extent / static_cast<double>(nodeAtRank_.size()), 2.0, 64.0);
+    cell = std::max(cell, std::sqrt(width * depth / kMaxGridCells));
+    cell_ = static_cast<float>(cell);
+    gridX_ = root.low.x();
+    gridZ_ = root.low.z();
+    columns_ = static_cast<int>(width / cell) + 1;
+    rows_ = static_cast<int>(depth / cell) + 1;
+
+    // Counted, then filled by rank, so that each cell's list is in the walk's order.
+    cellsAtRank_.resize(nodeAtRank_.size());
+    cellStart_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
+    for (std::size_t rank = 0; rank < nodeAtRank_.size(); ++rank) {
+        const Node& leaf = nodes_[static_cast<std::size_t>(nodeAtRank_[rank])];
+        const Cells c = cellsOf(leaf.low.x(), leaf.high.x(), leaf.low.z(), leaf.high.z());
+        cellsAtRank_[rank] = c;
+        for (int r = c.r0; r <= c.r1; ++r) {
+            for (int col = c.c0; col <= c.c1; ++col)
+                ++cellStart_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + col + 1];
+        }
+    }
+    for (std::size_t i = 1; i < cellStart_.size(); ++i)
+        cellStart_[i] += cellStart_[i - 1];
+    cellRanks_.resize(cellStart_.back());
+    std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::size_t rank = 0; rank < nodeAtRank_.size(); ++rank) {
+        const Cells& c = cellsAtRank_[rank];
+        for (int r = c.r0; r <= c.r1; ++r) {
+            for (int col = c.c0; col <= c.c1; ++col) {
+                const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + col;
+                cellRanks_[fill[at]++] = static_cast<std::uint32_t>(rank);
+            }
+        }
+    }
+}
+
+bool StaticRayIndex::gridRayTest(RayWalk& walk) {
+    const btVector3& from = walk.from;
+    const btVector3& to = walk.to;
+    if (!std::isfinite(from.x()) || !std::isfinite(from.z()) || !std::isfinite(to.x()) ||
+        !std::isfinite(to.z()))
+        return false;
+    const Cells c = cellsOf(std::min(from.x(), to.x()) - kSlack, std::max(from.x(), to.x()) + kSlack,
+                            std::min(from.z(), to.z()) - kSlack, std::max(from.z(), to.z()) + kSlack);
+    if ((c.c1 - c.c0 + 1) * (c.r1 - c.r0 + 1) > kMaxCells)
+        return false;
+    // The same test and order as the walk: a leaf the walk reaches has every ancestor crossed.
+    auto offer = [&](std::uint32_t rank) {
+        const Node& leaf = nodes_[static_cast<std::size_t>(nodeAtRank_[rank])];
+        if (leaf.item < 0)
+            return;
+        const btVector3 bounds[2] = {leaf.low, leaf.high};
+        btScalar enter = 1.0f;
+        if (btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0.0f,
+                       walk.m_lambda_max)) {
+            walk.process(items_[static_cast<std::size_t>(leaf.item)]->object->getBroadphaseHandle());
+        }
+    };
+    if (c.c0 == c.c1 && c.r0 == c.r1) {
+        const std::size_t at = static_cast<std::size_t>(c.r0) * static_cast<std::size_t>(columns_) + c.c0;
+        for (std::uint32_t i = cellStart_[at]; i < cellStart_[at + 1]; ++i)
+            offer(cellRanks_[i]);
+        return true;
+    }
+    seen_.clear();
+    for (int r = c.r0; r <= c.r1; ++r) {
+        for (int col = c.c0; col <= c.c1; ++col) {
+            const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + col;
+            seen_.insert(seen_.end(), cellRanks_.begin() + cellStart_[at],
+                         cellRanks_.begin() + cellStart_[at + 1]);
+        }
+    }
+    std::sort(seen_.begin(), seen_.end());
+    seen_.erase(std::unique(seen_.begin(), seen_.end()), seen_.end());
+    for (const std::uint32_t rank : seen_)
+        offer(rank);
+    return true;
+}
+
 void StaticRayIndex::rayTest(RayWalk& walk) {
     if (!built_)
         build();
     if (nodes_.empty())
         return;
+    if (gridEnabled_) {
+        if (!gridBuilt_)
+            buildGrid();
+        if (gridRayTest(walk))
+            return;
+    }
     // Depth first; a node is entered only while the ray up to the nearest hit so far crosses it.
     stack_.clear();
     stack_.push_back(0);

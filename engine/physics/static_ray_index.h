@@ -2,6 +2,7 @@
 
 // Only engine/physics includes this.
 
+#include <cstdint>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -15,7 +16,10 @@ struct RayWalk;
 // builds its trees one insertion at a time and keeps the moving bodies in them too; a level's
 // thousand-odd barrier pieces, scenery and pickups are found along a wheel's short ray much
 // sooner in a tree built top-down in one go once they are all in (again after statics come or
-// go; a static that moves has its bounds refitted in place).
+// go; a static that moves has its bounds refitted in place). The tree's leaves also sit in a flat
+// grid over X and Z, so that a wheel's ray finds the few statics under it from one or two cells
+// instead of walking down the tree; they are handed over in the order the tree walk would meet
+// them, so the nearest hit, and which of two at the same distance wins, is exactly the tree's.
 class StaticRayIndex {
   public:
     /// The record's collision object is in the broadphase (its bounds are read from there).
@@ -25,6 +29,8 @@ class StaticRayIndex {
     void moved(ColliderRecord& r);
     /// Hands the walk every static whose bounds its ray crosses, up to the nearest hit so far.
     void rayTest(RayWalk& walk);
+    /// Off: every ray walks the tree (a test compares the two ways).
+    void setGridEnabled(bool on) { gridEnabled_ = on; }
 
   private:
     struct Node {
@@ -35,6 +41,13 @@ class StaticRayIndex {
     };
     void build();
     int buildRange(std::vector<int>& order, int first, int last, int parent);
+    void buildGrid();
+    /// False when the ray crosses too many cells and the tree walk should be used instead.
+    bool gridRayTest(RayWalk& walk);
+    struct Cells {
+        int c0, c1, r0, r1;
+    };
+    [[nodiscard]] Cells cellsOf(float x0, float x1, float z0, float z1) const;
 
     std::vector<ColliderRecord*> items_;
     std::vector<Node> nodes_;
@@ -42,6 +55,18 @@ class StaticRayIndex {
     std::vector<int> stack_;
     int emptyLeaves_ = 0;  ///< leaves whose static left the world since the tree was built
     bool built_ = false;
+
+    bool gridEnabled_ = true;
+    bool gridBuilt_ = false;
+    float gridX_ = 0.0f, gridZ_ = 0.0f;  ///< the grid's corner, m
+    float cell_ = 1.0f;                  ///< m
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::uint32_t> cellStart_;  ///< columns_·rows_ + 1 offsets into cellRanks_
+    std::vector<std::uint32_t> cellRanks_;  ///< per cell, ascending: the tree walk's order
+    std::vector<int> nodeAtRank_;           ///< the leaf node of each rank
+    std::vector<int> rankOfNode_;           ///< −1 for inner nodes
+    std::vector<Cells> cellsAtRank_;        ///< the cells each leaf was put in
+    std::vector<std::uint32_t> seen_;       ///< scratch of a ray across cells
 };
 
 }  // namespace sw::physics_detail
