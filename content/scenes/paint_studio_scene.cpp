@@ -8,11 +8,11 @@
 #include "content/garage/garage_paints.h"
 #include "content/garage/menu_kit.h"
 #include "content/garage/paint_editor_panel.h"
+#include "content/garage/showroom_hall.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
-#include "engine/render/environment.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_factory.h"
 #include "engine/render/mesh_renderer.h"
@@ -34,27 +34,15 @@ namespace {
 using sw::render::MeshFactory;
 using sw::render::MeshRenderer;
 
-constexpr float kStandRadius = 3.2f;   ///< m
-constexpr float kStandHeight = 0.15f;  ///< m
-constexpr int kPickLayer = 8;          ///< what a tap can make the orbit's target
+constexpr float kStandRadius = 3.2f;    ///< m
+constexpr float kStandHeight = 0.15f;   ///< m
+constexpr int kPickLayer = 8;           ///< what a tap can make the orbit's target
+constexpr float kFarthestZoom = 10.5f;  ///< m from the car
 
 void buildSet(sw::Scene& scene) {
-    auto* sky = scene.create("Environment")->add<sw::render::Environment>();
-    sky->skyZenith = {0.1f, 0.11f, 0.14f};
-    sky->skyHorizon = {0.55f, 0.56f, 0.6f};
-    sky->groundColor = {0.1f, 0.1f, 0.11f};
-    sky->sunDirection = {-0.35f, -0.85f, 0.4f};
-    sky->sunIntensity = 1.3f;
-    sky->ambientIntensity = 1.0f;
-    sky->fogColor = {0.25f, 0.25f, 0.28f};
-    sky->fogDensity = 0.015f;
-
+    // The garage's own hall, so the car is painted in the light it was bought in.
+    buildShowroomHall(scene);
     sw::render::MaterialLibrary& lib = scene.engine().materials();
-    auto& floor = lib.obtain("Studio Floor", "Standard", [](sw::render::Material& m) {
-        m.setColor("_Color", {0.2f, 0.2f, 0.22f, 1.0f});
-        m.setFloat("_Glossiness", 0.5f);
-    });
-    scene.create("Floor")->add<MeshRenderer>(MeshFactory::plane(120.0f, 120.0f, 2.0f), &floor);
     auto& stand = lib.obtain("Studio Stand", "Standard", [](sw::render::Material& m) {
         m.setColor("_Color", {0.3f, 0.31f, 0.34f, 1.0f});
         m.setFloat("_Metallic", 0.5f);
@@ -123,6 +111,8 @@ void buildCamera(sw::Scene& scene) {
     orbit->Rotation.Frame = game::everyFrameOptions::AfterEveryFrame;
     orbit->Rotation.targetOffset = {0.0f, -1.2f, 0.0f};
     orbit->Rotation.averageDistance = 9.0f;
+    // The hall's backdrop stands 12 m out: the farthest zoom stays well inside it.
+    orbit->Rotation.DistanceMinMax = {6.0f, kFarthestZoom};
 }
 
 void buildStudio(sw::Scene& scene, const std::shared_ptr<MenuEntry>& back) {

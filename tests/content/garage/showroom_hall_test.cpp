@@ -1,5 +1,6 @@
 // The garage's showroom as a player sees it on entering: the car on its turntable in a lit room.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,28 @@ TEST(ShowroomHall, TheCarStandsInALitRoom) {
     const float p10 = floor[floor.size() / 10], median = floor[floor.size() / 2];
     EXPECT_LT(p10, median - 0.03f) << "joints darker than the slabs";
     EXPECT_GT(floor.back(), median + 0.2f) << "a light panel mirrored in the floor";
+}
+
+// The paint studio, opened from the garage's customisation view, paints the car in the same hall.
+TEST(ShowroomHall, ThePaintStudioStandsInTheSameHall) {
+    const test::Shot shot = test::shootScreen(
+        "paint-studio-hall",
+        "frames 5\ntap @CurrentPanel(1)\nframes 5\ntap @CustomizeVehicle\n"
+        "tap @OpenPaintStudio\nuntil scene paintStudio 20\nframes 30\ndump object Backdrop");
+    ASSERT_FALSE(shot.image.empty());
+    bool backdrop = false;
+    for (const std::string& line : shot.run.lines())
+        backdrop = backdrop || line.find(R"("name":"Backdrop")") != std::string::npos;
+    EXPECT_TRUE(backdrop) << "the hall's backdrop is in the studio";
+    // Light panels of the backdrop glow behind the car, right of the editor's panel.
+    int lit = 0, n = 0;
+    for (int y = 150; y < 300; ++y) {
+        for (int x = 500; x < 1000; ++x, ++n) {
+            const glm::vec3 c(shot.image.pixel(x, y));
+            lit += std::min({c.x, c.y, c.z}) > 0.55f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(static_cast<float>(lit) / static_cast<float>(n), 0.02f) << "light panels behind the car";
 }
 
 }  // namespace
