@@ -30,7 +30,7 @@ void buildLevelPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& menu
     sw::SceneObject* panel = kit.layer("Level Panel", canvas);
     menu.menuPanels.SelectLevel = panel;
 
-    kit.button("Level Back", panel, kTopLeft, {40.0f, -40.0f}, {240.0f, 100.0f}, "BACK")
+    kit.backButton("Level Back", panel, kTopLeft, {40.0f, -40.0f}, {240.0f, 100.0f}, "BACK")
         ->bind("CurrentPanel", "0", [&menu] { menu.CurrentPanel(static_cast<int>(game::Panels::MainMenu)); });
     kit.text("Level Title", panel, kTop, {0.0f, -50.0f}, {1000.0f, 120.0f}, "SELECT LEVEL", 84,
              Text::Alignment::Center);

@@ -1,6 +1,7 @@
 #include "content/garage/menu_kit.h"
 
 #include "engine/core/scene.h"
+#include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -66,6 +67,13 @@ sw::ui::Button* MenuKit::button(const std::string& name, SceneObject* parent, ve
     return b;
 }
 
+sw::ui::Button* MenuKit::backButton(const std::string& name, SceneObject* parent, vec2 anchor, vec2 offset,
+                                    vec2 size, const std::string& label, const vec4& color, int fontSize) {
+    sw::ui::Button* b = button(name, parent, anchor, offset, size, label, color, fontSize);
+    b->object().add<sw::ui::BackKey>();
+    return b;
+}
+
 sw::ui::Toggle* MenuKit::toggle(const std::string& name, SceneObject* parent, vec2 anchor, vec2 offset,
                                 const std::string& label, bool on) {
     SceneObject* o = node(name, parent, anchor, offset, {400.0f, 100.0f});
@@ -106,7 +114,7 @@ SceneObject* MenuKit::notice(const std::string& name, SceneObject* parent, const
         text(name + " Hint", box, kTop, {0.0f, -215.0f}, {840.0f, 90.0f}, hint, 32, Text::Alignment::Center)
             ->setColor(kDim);
     }
-    button(name + " OK", box, kBottom, {0.0f, 40.0f}, {300.0f, 110.0f}, "OK", kAccentDark)
+    backButton(name + " OK", box, kBottom, {0.0f, 40.0f}, {300.0f, 110.0f}, "OK", kAccentDark)
         ->bind("Hide", name, [root] { root->setActive(false); });
     root->setActive(false);
     return root;
@@ -133,7 +141,7 @@ MenuKit::Question MenuKit::question(const std::string& name, SceneObject* parent
     text(name + " Message", box, kTop, {0.0f, -50.0f}, {920.0f, 230.0f}, message, 46,
          Text::Alignment::Center);
     SceneObject* root = q.root;
-    button(name + " Cancel", box, kBottomLeft, {70.0f, 45.0f}, {380.0f, 110.0f}, "CANCEL")
+    backButton(name + " Cancel", box, kBottomLeft, {70.0f, 45.0f}, {380.0f, 110.0f}, "CANCEL")
         ->bind("Hide", name, [root] { root->setActive(false); });
     q.act = button(name + " " + act, box, kBottomRight, {-70.0f, 45.0f}, {380.0f, 110.0f}, act, actColor);
     root->setActive(false);

@@ -74,6 +74,11 @@ class MenuKit {
                            glm::vec2 offset, glm::vec2 size, const std::string& label,
                            const glm::vec4& color = menu_style::kButton, int fontSize = 42,
                            const std::string& icon = "rounded");
+    /// A button that the system's back key (Escape, a phone's back key) presses too, when it is the
+    /// top-most one on show: the way back from a panel, a notice or a question.
+    sw::ui::Button* backButton(const std::string& name, sw::SceneObject* parent, glm::vec2 anchor,
+                               glm::vec2 offset, glm::vec2 size, const std::string& label,
+                               const glm::vec4& color = menu_style::kButton, int fontSize = 42);
     /// A switch with its box, its check mark and a caption, off for a start.
     sw::ui::Toggle* toggle(const std::string& name, sw::SceneObject* parent, glm::vec2 anchor,
                            glm::vec2 offset, const std::string& label, bool on);

@@ -145,7 +145,8 @@ void buildSettingsPanel(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& m
     gui.sensitivity->bind("EditSensitivity", [&menu](float) { menu.EditSensitivity(); });
 
     buildErase(kit, panel, box, menu);
-    kit.button("Settings Close", box, kBottomRight, {-80.0f, 30.0f}, {380.0f, 100.0f}, "CLOSE", kAccentDark)
+    kit.backButton("Settings Close", box, kBottomRight, {-80.0f, 30.0f}, {380.0f, 100.0f}, "CLOSE",
+                   kAccentDark)
         ->bind("SettingActive", "false", [&menu] { menu.SettingActive(false); });
     panel->setActive(false);
 }

@@ -125,7 +125,7 @@ void buildShowroomControls(MenuKit& kit, SceneObject* panel, const Showroom& sho
     menu.garageViews.showroom = controls;
     auto& gui = menu.menuGUI;
 
-    kit.button("Showroom Back", controls, kTopLeft, {40.0f, -40.0f}, {240.0f, 100.0f}, "BACK")
+    kit.backButton("Showroom Back", controls, kTopLeft, {40.0f, -40.0f}, {240.0f, 100.0f}, "BACK")
         ->bind("CurrentPanel", "0", [&menu] { menu.CurrentPanel(static_cast<int>(game::Panels::MainMenu)); });
     buildVehicleCard(kit, controls, menu);
 
@@ -210,7 +210,7 @@ void buildCustomizeView(MenuKit& kit, SceneObject* panel, game::MainMenu& menu,
     row("Random Color", "RANDOM COLOURS")->bind("RandomColor", [&menu] { menu.RandomColor(); });
     sw::ui::Button* smokeTab = row("Smoke Colour", "SMOKE COLOUR");
     row("Wheel Smoke", "SPIN WHEELS")->bind("tekerDumanac", [&manager] { manager.tekerDumanac(); });
-    kit.button("Customize Done", view, kBottomLeft, {40.0f, 50.0f}, size, "DONE", kAccentDark)
+    kit.backButton("Customize Done", view, kBottomLeft, {40.0f, 50.0f}, size, "DONE", kAccentDark)
         ->bind("OutCustomizeVehicle", [&menu] { menu.OutCustomizeVehicle(); });
 
     sw::ui::Image* palette = kit.card("SmokePalette", view, kBottom, {140.0f, 50.0f}, {1000.0f, 250.0f});
@@ -238,7 +238,7 @@ void buildCustomizeView(MenuKit& kit, SceneObject* panel, game::MainMenu& menu,
         const sw::render::Material* smoke = menu.vehicleSetting[static_cast<std::size_t>(shown)].smokeMat;
         return smoke != nullptr ? swatchOf(glm::vec3(smoke->getColor("_TintColor"))) : -1;
     };
-    kit.button("Smoke Palette Close", paletteObject, kBottomRight, {-30.0f, 40.0f}, {100.0f, 90.0f}, "X")
+    kit.backButton("Smoke Palette Close", paletteObject, kBottomRight, {-30.0f, 40.0f}, {100.0f, 90.0f}, "X")
         ->bind("Hide", "SmokePalette", [paletteObject] { paletteObject->setActive(false); });
     smokeTab->bind("ActiveSmokeColor", [&menu, palette] { menu.ActiveSmokeColor(palette); });
     paletteObject->setActive(false);
@@ -297,7 +297,7 @@ void buildPaintShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
         &kit.button("Paint Wear", tray, kRight, {-40.0f, 70.0f}, {170.0f, 110.0f}, "WEAR", kAccentDark, 40)
              ->object();
     shop.renkSelectButton->get<sw::ui::Button>()->bind("selectButton", [&shop] { shop.selectButton(); });
-    kit.button("Paint Back", tray, kRight, {-40.0f, -70.0f}, {170.0f, 110.0f}, "BACK")
+    kit.backButton("Paint Back", tray, kRight, {-40.0f, -70.0f}, {170.0f, 110.0f}, "BACK")
         ->bind("backRenk", [&shop, &menu] {
             shop.backRenk();
             menu.CloseShop();
@@ -355,7 +355,7 @@ void buildWheelShop(MenuKit& kit, SceneObject* panel, const Showroom& showroom, 
     shop.tekerSelectPanel = kit.node("Wheel Fit Panel", tray, kRight, {-40.0f, 60.0f}, {170.0f, 100.0f});
     kit.button("Wheel Fit", shop.tekerSelectPanel, kCentre, {}, {170.0f, 100.0f}, "FIT", kAccentDark)
         ->bind("tekerSelect", [&shop] { shop.tekerSelect(); });
-    kit.button("Wheel Back", tray, kRight, {-40.0f, -60.0f}, {170.0f, 100.0f}, "BACK")
+    kit.backButton("Wheel Back", tray, kRight, {-40.0f, -60.0f}, {170.0f, 100.0f}, "BACK")
         ->bind("backTeker", [&shop, &menu] {
             shop.backTeker();
             menu.CloseShop();
@@ -397,7 +397,7 @@ void buildPowerUps(MenuKit& kit, SceneObject* panel, game::MainMenu& menu, game:
           manager.slowbuton, manager.slowtext);
     manager.slowbuton->bind("slowac", [&manager] { manager.slowac(); });
 
-    kit.button("Power-Ups Close", box, kTopRight, {-30.0f, -30.0f}, {100.0f, 100.0f}, "X")
+    kit.backButton("Power-Ups Close", box, kTopRight, {-30.0f, -30.0f}, {100.0f, 100.0f}, "X")
         ->bind("ClosePowerUps", [&menu] { menu.ClosePowerUps(); });
     manager.parayok = kit.notice("parayok", view, "NOT ENOUGH COINS\nFOR NITRO", kEarnCoins);
     view->setActive(false);

@@ -24,7 +24,6 @@
 #include "game/garage/araba_renk_giydir.h"
 #include "game/garage/wheel_names.h"
 #include "game/paint-editor/runtime_edit.h"
-#include "game/pickups/run_button.h"
 #include "game/state/pref_keys.h"
 #include "vehicle/vehicle_catalogue.h"
 
@@ -127,14 +126,13 @@ void buildStudio(sw::Scene& scene, const std::shared_ptr<MenuEntry>& back) {
     canvas->add<sw::ui::Canvas>();
     buildPaintEditorPanel(kit, canvas, *edit);
     sw::Engine* engine = &scene.engine();
-    sw::ui::Button* leave = kit.button("Studio Back", canvas, menu_style::kBottomRight, {-40.0f, 40.0f},
-                                       {300.0f, 100.0f}, "BACK");
+    sw::ui::Button* leave = kit.backButton("Studio Back", canvas, menu_style::kBottomRight, {-40.0f, 40.0f},
+                                           {300.0f, 100.0f}, "BACK");
     leave->bind("BackToGarage", [engine, back] {
         if (back)
             *back = MenuEntry::Customize;
         engine->scenes().load(0);
     });
-    leave->object().add<game::RunButton>()->keyPress = sw::Key::Escape;
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ Key keyOf(SDL_Scancode s) {
         case SDL_SCANCODE_RETURN:
             return Key::Return;
         case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:  // a phone's back key does what Escape does on a desktop
             return Key::Escape;
         case SDL_SCANCODE_LALT:
             return Key::LeftAlt;
@@ -84,6 +85,9 @@ bool SdlBackend::open(Services& services, std::string& problem) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    // A phone's back key comes to the game as a key (the menus go back, a race pauses) instead of
+    // closing the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (!window_.open(options_.window, problem))
         return false;
     renderer_ = std::make_unique<render::Renderer>(window_.es());

@@ -1,5 +1,8 @@
 // The menu driven through the game binary as a player drives it: taps, toggles and sliders on the
 // controls, then the store and the dumps read back, across restarts where it matters.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "menu_script.h"
@@ -185,10 +188,6 @@ TEST(MenuScenario, NitroWithoutTheCoinsShowsTheNoticeAndStoresNothing) {
     EXPECT_FALSE(store.contains("nitro"));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(MenuScenario, ThePaintStudiosBackLeadsToTheCustomisationViewItWasOpenedFrom) {
     MenuScript game;
     const auto r = game.run(
@@ -205,6 +204,71 @@ TEST(MenuScenario, ThePaintStudiosBackLeadsToTheCustomisationViewItWasOpenedFrom
     EXPECT_EQ(MenuScript::element(uis[0], "Play", "button")["visible"], false);
     EXPECT_EQ(MenuScript::element(uis[1], "Play", "button")["usable"], true);
     EXPECT_EQ(MenuScript::element(uis[1], "Paint Studio", "button")["visible"], false);
+}
+
+// Escape (a phone's back key) does what the way back on show does, one step a press: a notice or
+// a question closes before the panel under it, and the main panel, with nowhere to go back to,
+// stays.
+TEST(MenuScenario, EscapeGoesBackOneStepFromEveryPanel) {
+    struct Case {
+        const char* what;
+        std::string open;
+        std::vector<std::string> usable;  ///< buttons a player can tap after the key
+        std::vector<std::string> hidden;  ///< buttons gone after it
+    };
+    const std::string garage = "tap @CurrentPanel(1)\n", customise = garage + "tap @CustomizeVehicle\n";
+    const Case cases[] = {
+        {"main panel: stays", "", {"Play"}, {}},
+        {"showroom -> main panel", garage, {"Play"}, {"Showroom Back"}},
+        {"level panel -> main panel", "tap @CurrentPanel(2)\n", {"Play"}, {"Level Back"}},
+        {"settings -> main panel", "tap @SettingActive(true)\n", {"Play"}, {"Settings Close"}},
+        {"erase question -> settings",
+         "tap @SettingActive(true)\ntap @Show(EraseConfirm)\n",
+         {"Settings Close", "Erase"},
+         {"EraseConfirm Cancel"}},
+        {"car notice -> showroom",
+         garage + "tap @NextVehicle\ntap @BuyVehicle\n",
+         {"Buy", "Showroom Back"},
+         {"EnoughMoney OK"}},
+        {"power-ups -> showroom", garage + "tap @OpenPowerUps\n", {"Showroom Back"}, {"Power-Ups Close"}},
+        {"customisation -> showroom", customise, {"Customize", "Showroom Back"}, {"Customize Done"}},
+        {"smoke palette -> customisation",
+         customise + "tap @ActiveSmokeColor\n",
+         {"Customize Done"},
+         {"Smoke Palette Close"}},
+        {"paint shop -> customisation",
+         customise + "tap @OpenPaintShop\n",
+         {"Customize Done"},
+         {"Paint Back"}},
+        {"paint notice -> paint shop",
+         customise + "tap @OpenPaintShop\ntap @renk5\ntap @renkBuy\n",
+         {"Paint Back"},
+         {"parayokaq OK"}},
+        {"wheel shop -> customisation",
+         customise + "tap @OpenWheelShop\n",
+         {"Customize Done"},
+         {"Wheel Back"}},
+        {"paint studio -> customisation",
+         customise + "tap @OpenPaintStudio\nuntil scene paintStudio 5\nframes 2\n",
+         {"Customize Done"},
+         {"Play"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuScript game;
+        const auto r =
+            game.run("frames 2\n" + c.open + "frames 2\nkey down escape\nframes 3\nkey up escape\n" +
+                     "until scene menu 5\nframes 2\ndump ui\ndump store\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const auto uis = MenuScript::dumps(r, "ui");
+        ASSERT_EQ(uis.size(), 1u) << "the game goes on";
+        for (const std::string& name : c.usable)
+            EXPECT_EQ(MenuScript::element(uis[0], name, "button")["usable"], true) << name;
+        for (const std::string& name : c.hidden)
+            EXPECT_EQ(MenuScript::element(uis[0], name, "button")["visible"], false) << name;
+        EXPECT_EQ(MenuScript::values(MenuScript::dumps(r, "store").at(0))["BoughtVehicle0"], 1)
+            << "the save is untouched";
+    }
 }
 
 }  // namespace
