@@ -19,6 +19,14 @@ std::string timeText(float elapsed) {
     const std::int32_t minutes = t / 6000;
     const std::int32_t seconds = (t % 6000) / 100;
     const std::int32_t hundredths = t % 100;
+    if (t >= 0 && minutes < 100) {
+        // The clocks are set every frame: written out by hand, as "%02d:%02d.%02d" would.
+        const char text[8] = {
+            static_cast<char>('0' + minutes / 10),    static_cast<char>('0' + minutes % 10),   ':',
+            static_cast<char>('0' + seconds / 10),    static_cast<char>('0' + seconds % 10),   '.',
+            static_cast<char>('0' + hundredths / 10), static_cast<char>('0' + hundredths % 10)};
+        return {text, sizeof text};
+    }
     char buf[48];
     std::snprintf(buf, sizeof buf, "%02d:%02d.%02d", minutes, seconds, hundredths);
     return buf;
