@@ -2,6 +2,7 @@
 
 #include "content/garage/menu_kit.h"
 #include "content/hud/square_viewport.h"
+#include "content/tracks/scenery_kit.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -33,6 +34,9 @@ void buildRaceMap(sw::Scene& scene, sw::SceneObject* markerTarget) {
     camera->clear = sw::render::Camera::Clear::Color;
     camera->clearColor = {0.2f, 0.3f, 0.18f, 1.0f};
     camera->farClip = 200.0f;
+    // The road, its kerbs and walls make the map; trees and buildings seen from above would
+    // only clutter it (and cost as much to draw as the main view's).
+    camera->cullingMask &= ~(1u << kSceneryLayer);
     auto* map = scene.create("MiniMap")->add<game::MiniMap>();
     map->mapPlane = plane;
     map->miniMapCamera = mapCamera;

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/tracks/drawn_stretches.h"
 #include "content/tracks/road_map.h"
 #include "content/tracks/scenery_kit.h"
 #include "content/tracks/track_builder.h"
@@ -448,8 +449,8 @@ void shoulders(sw::Scene& scene, sw::SceneObject* parent, const Line& line, cons
                 tri->vertices.push_back(v.position);
             tri->indices = mesh->indices();
             sw::SceneObject* o = scene.create("Shoulder", parent);
-            o->add<sw::render::MeshRenderer>(mesh, &material)->castShadows = false;
             o->add<sw::Collider>(sw::Collider::Mesh{tri});
+            drawInStretches(scene, o, "Shoulder", *mesh, material);
         }
         run.clear();
         banks.clear();
@@ -606,9 +607,8 @@ void buildScenery(sw::Scene& scene, sw::SceneObject* parent, const TrackData& tr
                        theme.name == "sunset" ? vec4(0.25f, 0.3f, 0.45f, 1) : vec4(0.1f, 0.28f, 0.42f, 1));
             m.setFloat("_Glossiness", 0.9f);
         });
-        auto* seaRenderer = o->add<sw::render::MeshRenderer>(sea, &water);
-        seaRenderer->castShadows = false;
-        seaRenderer->receiveShadows = false;
+        for (sw::render::MeshRenderer* tile : drawInTiles(scene, o, "Sea", *sea, water, 600.0f))
+            tile->receiveShadows = false;
         auto wall = sw::render::MeshFactory::box({2.0f, 1.2f, 1600.0f});
         sw::SceneObject* w = scene.create("Sea Wall", parent);
         w->transform().setLocalPosition({shore, 0.3f, extent.centre().y});

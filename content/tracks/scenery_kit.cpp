@@ -163,6 +163,7 @@ void SceneryKit::addTo(sw::Scene& scene, sw::SceneObject* parent, sw::render::Ma
             continue;
         const auto batch = static_cast<Batch>(key.first);
         sw::SceneObject* o = scene.create("Scenery " + std::to_string(++n), parent);
+        o->setLayer(kSceneryLayer);
         if (batch == Batch::Obstacle) {
             // What stands close to the road is solid, so a car that gets past a barrier (or an
             // open map's field) stops at a wall rather than driving through it.

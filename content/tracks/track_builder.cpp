@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/tracks/drawn_stretches.h"
 #include "content/tracks/scenery_builder.h"
 #include "content/tracks/track_theme.h"
 #include "engine/core/scene.h"
@@ -33,6 +34,7 @@ using sw::render::MeshFactory;
 
 constexpr float kBarrierGap = 3.0f;     ///< m of run-off between the road's edge and the barrier
 constexpr float kGroundSize = 2400.0f;  ///< m, square
+constexpr float kGroundTile = 600.0f;   ///< m, a side of each drawn piece of it
 constexpr int kCentreLineSubdivision = 4;
 
 glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
@@ -57,13 +59,9 @@ std::shared_ptr<const sw::TriangleMesh> collisionMesh(const Mesh& mesh) {
 }
 
 sw::SceneObject* meshObject(sw::Scene& scene, const std::string& name, sw::SceneObject* parent,
-                            std::shared_ptr<Mesh> mesh, sw::render::Material& mat, bool collide,
-                            int layer = 0) {
+                            std::shared_ptr<Mesh> mesh, sw::render::Material& mat) {
     sw::SceneObject* o = scene.create(name, parent);
-    o->setLayer(layer);
     o->add<sw::render::MeshRenderer>(mesh, &mat);
-    if (collide)
-        o->add<sw::Collider>(sw::Collider::Mesh{collisionMesh(*mesh)});
     return o;
 }
 
@@ -145,23 +143,26 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     sw::SceneObject* root = scene.create("Track");
     const TrackTheme& theme = trackTheme(track.theme);
 
-    // Ground: a wide field to run off onto.
-    sw::SceneObject* ground =
-        meshObject(scene, "Ground", root, MeshFactory::plane(kGroundSize, kGroundSize, 0.05f),
-                   material(scene, "Ground " + theme.name, theme.ground), false);
+    // Ground: a wide field to run off onto, drawn in tiles so that only those in view are.
+    sw::SceneObject* ground = scene.create("Ground", root);
     ground->transform().setLocalPosition({0.0f, -0.03f, 0.0f});
+    drawInTiles(scene, ground, "Ground", *MeshFactory::plane(kGroundSize, kGroundSize, 0.05f),
+                material(scene, "Ground " + theme.name, theme.ground), kGroundTile);
     ground->add<sw::Collider>(sw::Collider::Box{{kGroundSize, 1.0f, kGroundSize}})->center = {0.0f, -0.5f,
                                                                                               0.0f};
 
     const std::vector<glm::vec3> line = smoothCentreLine(track, kCentreLineSubdivision);
     const std::vector<float> banks = smoothBanks(track, kCentreLineSubdivision);
     const std::vector<float> widths(line.size(), track.roadWidth);
-    meshObject(
-        scene, "Road", root,
-        MeshFactory::roadStrip(line, widths, track.closed, banks, surfaceColumns(banks, track.roadWidth)),
-        material(scene, "Road " + theme.name, theme.road), true);
-    meshObject(scene, "Kerbs", root, MeshFactory::kerbs(line, widths, track.closed, 0.6f, 2.0f, banks),
-               material(scene, "Kerb", {1.0f, 1.0f, 1.0f, 1.0f}), false);
+    // The road collides as one surface and is drawn in stretches, as are its kerbs.
+    const auto roadMesh =
+        MeshFactory::roadStrip(line, widths, track.closed, banks, surfaceColumns(banks, track.roadWidth));
+    sw::SceneObject* road = scene.create("Road", root);
+    road->add<sw::Collider>(sw::Collider::Mesh{collisionMesh(*roadMesh)});
+    drawInStretches(scene, road, "Road", *roadMesh, material(scene, "Road " + theme.name, theme.road));
+    drawInStretches(scene, scene.create("Kerbs", root), "Kerbs",
+                    *MeshFactory::kerbs(line, widths, track.closed, 0.6f, 2.0f, banks),
+                    material(scene, "Kerb", {1.0f, 1.0f, 1.0f, 1.0f}));
     const float edge = track.roadWidth * 0.5f + kBarrierGap;
     if (track.barriers) {
         sw::render::Material& light = material(scene, "Barrier " + theme.name, theme.barrier);
@@ -224,7 +225,7 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     trigger->center = {0.0f, track.finishSize.y * 0.5f, 0.0f};
     auto line_ = MeshFactory::box({track.roadWidth, 0.02f, 1.2f});
     meshObject(scene, "Finish Line", built.finish, line_,
-               material(scene, "Finish Line", {0.95f, 0.95f, 0.95f, 1.0f}), false);
+               material(scene, "Finish Line", {0.95f, 0.95f, 0.95f, 1.0f}));
 
     buildScenery(scene, root, track, theme);
     return built;
