@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "app/race_replay.h"
 #include "content/automation/game_commands.h"
 #include "content/scenes/build_list.h"
+#include "content/vehicles/vehicle_figures.h"
 #include "engine/automation/render_commands.h"
 #include "engine/automation/script.h"
 #include "engine/automation/script_runner.h"
@@ -123,6 +125,13 @@ int launch(const LaunchOptions& options) {
         sw::log::error("cannot read the script " + options.script + ": it is a folder");
         return sw::automation::ScriptRunner::kMalformed;
     }
+
+    // The showroom's bars come from driving each car for a while on a test ground of its own
+    // (tens of milliseconds): a window takes longer than that to open, so they are measured on a
+    // worker meanwhile and the menu's build finds them made. Headless, nothing runs beside it.
+    std::future<void> figures;
+    if (!headless)
+        figures = std::async(std::launch::async, [] { content::vehicleFigures(); });
 
     sw::Store store;
     std::string problem;

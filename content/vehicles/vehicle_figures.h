@@ -20,7 +20,8 @@ struct VehicleFigures {
 /// Drives one car in a world of its own (a few hundred milliseconds of processor time).
 VehicleFigures measureVehicle(const sw::VehicleSettings& settings);
 
-/// The figures of the game's cars in catalogue order, measured once per run.
+/// The figures of the game's cars in catalogue order, measured once per run. Any thread may ask;
+/// a caller that comes while another measures waits for those figures.
 const std::vector<VehicleFigures>& vehicleFigures();
 
 }  // namespace content
