@@ -13,6 +13,32 @@
 
 namespace sw::physics_detail {
 
+btVector3 localBounds(const std::vector<float>& vertices, const std::vector<int>& indices, bool high) {
+    // Bullet finds a mesh's bounds with six support-vertex searches over every triangle, one per
+    // axis and sense, when it is given none. The same search in one pass, with the same dot
+    // products, strict comparisons and order, gives the same bounds to the bit (zero signs too),
+    // and so the same tree: first the largest dot product along each direction, then the
+    // vertex's coordinate plus (at the high side) or minus the mesh's zero margin.
+    const btScalar sense = high ? 1.0f : -1.0f;
+    const btVector3 directions[3] = {{sense, 0, 0}, {0, sense, 0}, {0, 0, sense}};
+    btScalar best[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+    btScalar at[3] = {0, 0, 0};
+    for (const int index : indices) {
+        const float* p = &vertices[static_cast<std::size_t>(index) * 3];
+        const btVector3 v(p[0], p[1], p[2]);
+        for (int axis = 0; axis < 3; ++axis) {
+            const btScalar dot = directions[axis].dot(v);
+            if (dot > best[axis]) {
+                best[axis] = dot;
+                at[axis] = v[axis];
+            }
+        }
+    }
+    constexpr btScalar kMargin = 0.0f;  // a concave shape's
+    return high ? btVector3(at[0] + kMargin, at[1] + kMargin, at[2] + kMargin)
+                : btVector3(at[0] - kMargin, at[1] - kMargin, at[2] - kMargin);
+}
+
 bool buildShape(ShapeData& out, const Collider& c, const glm::vec3& scale, bool partOfBody) {
     const glm::vec3 s = glm::abs(scale);
     if (const auto* box = std::get_if<Collider::Box>(&c.shape)) {
@@ -56,6 +82,8 @@ bool buildShape(ShapeData& out, const Collider& c, const glm::vec3& scale, bool 
         static_cast<int>(out.indices.size() / 3), out.indices.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(mesh.mesh->vertices.size()), out.vertices.data(),
         static_cast<int>(3 * sizeof(float)));
+    out.meshInterface->setPremadeAabb(localBounds(out.vertices, out.indices, false),
+                                      localBounds(out.vertices, out.indices, true));
     auto triangles = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true);
     out.rayGrid = std::make_unique<MeshRayGrid>(*triangles);
     triangles->setUserPointer(out.rayGrid.get());
