@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include <glm/geometric.hpp>
@@ -34,12 +35,27 @@ void Mesh::addQuad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint3
 void Mesh::append(const Mesh& other, const glm::mat4& transform, const glm::vec4& tint) {
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    // Levels append a thousand-odd small pieces into one mesh: room grows by doubling, once per
+    // append rather than once per vertex.
+    auto makeRoom = [](auto& list, std::size_t more) {
+        if (list.size() + more > list.capacity())
+            list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+    };
+    makeRoom(vertices_, other.vertices_.size());
+    makeRoom(indices_, other.indices_.size());
     for (Vertex v : other.vertices_) {
         v.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
         v.normal = glm::normalize(normalMatrix * v.normal);
         v.color *= tint;
-        addVertex(v);
+        if (vertices_.empty()) {
+            min_ = max_ = v.position;
+        } else {
+            min_ = glm::min(min_, v.position);
+            max_ = glm::max(max_, v.position);
+        }
+        vertices_.push_back(v);
     }
+    revision_ += other.vertices_.size();  // one for each vertex added, as addVertex counts
     // A mirroring transform turns the winding inside out; swap two corners to keep fronts out.
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
     for (std::size_t i = 0; i + 2 < other.indices_.size(); i += 3) {
