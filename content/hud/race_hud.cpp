@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/hud/label_fade.h"
 #include "content/hud/touch_controls.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -42,6 +43,7 @@ constexpr vec2 kBottomRight{1.0f, 0.0f};
 
 constexpr vec4 kWhite{1.0f};
 constexpr vec4 kPanel{0.05f, 0.06f, 0.08f, 0.82f};
+constexpr vec4 kStatsShade{0.02f, 0.03f, 0.05f, 0.38f};  ///< light enough to leave the road in sight
 constexpr vec4 kButton{0.16f, 0.18f, 0.22f, 0.9f};
 constexpr vec4 kPedal{1.0f, 1.0f, 1.0f, 0.55f};
 constexpr vec4 kUnlitStar{0.25f, 0.25f, 0.28f, 1.0f};
@@ -198,6 +200,9 @@ void buildDrivingPanel(Kit& kit, SceneObject* canvas, game::GameUI& ui) {
     buildTouchPanels(kit, canvas, play.root, ui);
     buildGauges(kit, play.root, ui);
 
+    // A shade under the clock and the scores, so that the white lines read over a bright sky too.
+    kit.image("Race Stats Shade", play.root, kTopLeft, {14.0f, -22.0f}, {440.0f, 272.0f}, kStatsShade,
+              "rounded");
     play.currentTime =
         kit.text("Current Time", play.root, kTopLeft, {30.0f, -30.0f}, {560.0f, 60.0f}, "Time: 00:00.00", 40);
     play.bestTime = kit.text("Best Time", play.root, kTopLeft, {30.0f, -95.0f}, {560.0f, 60.0f}, "", 40);
@@ -223,9 +228,12 @@ void buildDrivingPanel(Kit& kit, SceneObject* canvas, game::GameUI& ui) {
 
     play.brakeWarning = kit.image("Brake Warning", play.root, kTop, {260.0f, -70.0f}, {130.0f, 130.0f},
                                   vec4(1.0f, 1.0f, 1.0f, 0.2f), "circle");
-    kit.text("Brake Warning Label", &play.brakeWarning->object(), kCentre, {}, {130.0f, 60.0f}, "BRAKE", 30,
-             Text::Alignment::Center)
-        ->setColor(vec4(0.9f, 0.1f, 0.1f, 1.0f));
+    Text* brakeLabel = kit.text("Brake Warning Label", &play.brakeWarning->object(), kCentre, {},
+                                {130.0f, 60.0f}, "BRAKE", 30, Text::Alignment::Center);
+    brakeLabel->setColor(vec4(0.9f, 0.1f, 0.1f, 1.0f));
+    auto* fade = play.brakeWarning->object().add<LabelFade>();
+    fade->badge = play.brakeWarning;
+    fade->label = brakeLabel;
 
     play.wrongWay = kit.image("Wrong Way", play.root, kCentre, {0.0f, 160.0f}, {520.0f, 160.0f},
                               vec4(0.85f, 0.08f, 0.08f, 0.9f), "rounded");

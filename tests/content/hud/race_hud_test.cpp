@@ -5,12 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "content/garage/menu_kit.h"
+#include "content/hud/label_fade.h"
 #include "content/scenes/build_list.h"
 #include "content/scenes/race_scene.h"
 #include "content/tracks/track_data.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_control.h"
 #include "engine/ui/ui_system.h"
@@ -157,6 +161,42 @@ TEST(RaceHud, TheCameraButtonStepsTheChaseCamerasView) {
     race.touch(4, at, true);
     race.touch(4, at, false);
     EXPECT_EQ(game::VehicleCamera::manage->Switch, before + 1);
+}
+
+// The brake warning's word fades with its badge: dimmed while there is nothing to warn of (it
+// used to stay bright red all race long). How it lights with the badge: LabelFade below.
+TEST(RaceHud, TheBrakeWarningsWordIsFaintWhileItsBadgeIsDimmed) {
+    RaceScene race;
+    auto& badge = race.element<sw::ui::Image>("Brake Warning");
+    auto& word = race.element<sw::ui::Text>("Brake Warning Label");
+    race.world.frames(2);
+    ASSERT_FALSE(race.ui().carBrakeWarning);
+    EXPECT_LT(badge.color().w, 0.5f) << "nothing to warn of: a dimmed badge";
+    EXPECT_FLOAT_EQ(word.color().w, badge.color().w) << "and a word as faint";
+}
+
+TEST(LabelFade, AWordKeepsItsOwnAlphaTimesItsBadges) {
+    test::TestWorld world;
+    sw::ui::Image* badge = nullptr;
+    sw::ui::Text* word = nullptr;
+    world.load([&](sw::Scene& scene) {
+        content::MenuKit kit(scene);
+        sw::SceneObject* canvas = scene.create("Canvas");
+        canvas->add<sw::ui::Canvas>();
+        badge = kit.image("Badge", canvas, {0.5f, 0.5f}, {}, {100.0f, 100.0f}, glm::vec4(1.0f), "circle");
+        word = kit.text("Word", &badge->object(), {0.5f, 0.5f}, {}, {100.0f, 40.0f}, "BRAKE", 30);
+        word->setColor({0.9f, 0.1f, 0.1f, 0.8f});
+        auto* fade = badge->object().add<content::LabelFade>();
+        fade->badge = badge;
+        fade->label = word;
+    });
+    for (const float alpha : {1.0f, 0.2f, 0.0f, 1.0f}) {
+        SCOPED_TRACE(alpha);
+        badge->setColor({1.0f, 1.0f, 1.0f, alpha});
+        world.frames(1);
+        EXPECT_FLOAT_EQ(word->color().w, 0.8f * alpha);
+        EXPECT_FLOAT_EQ(word->color().x, 0.9f) << "only the alpha follows";
+    }
 }
 
 }  // namespace
