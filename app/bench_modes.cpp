@@ -30,10 +30,20 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
         engine.tick();
         engine.scenes().loadImmediately(race);
     }
-    const auto firstStart = std::chrono::steady_clock::now();
+    const auto since = [](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+    };
+    auto firstStart = std::chrono::steady_clock::now();
     engine.tick();
-    const double firstRaceFrameMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - firstStart).count();
+    // The frame that built the race's programs stayed behind the loading screen; the first race
+    // frame is the first one shown.
+    double loadingFrameMs = 0.0;
+    if (backend.renderer().stats().loadedPrograms) {
+        loadingFrameMs = since(firstStart);
+        firstStart = std::chrono::steady_clock::now();
+        engine.tick();
+    }
+    const double firstRaceFrameMs = since(firstStart);
     const int programsAtFirstFrame = backend.renderer().stats().shaderVariants;
     // Every frame from the countdown on, for the worst of them and what each of those did.
     struct Frame {
@@ -142,6 +152,7 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
         {"blurredMs", blurredMs},
         {"blurredShare", static_cast<double>(blurred.size()) / n},
         {"blurredOverSharp", sharpMs > 0.0 && blurredMs > 0.0 ? blurredMs / sharpMs : 1.0},
+        {"loadingFrameMs", loadingFrameMs},
         {"firstRaceFrameMs", firstRaceFrameMs},
         {"worstAfterCountdownMs", worstMs},
         {"worstAfterCountdownOverMedian", worstMs / pct(0.5)},

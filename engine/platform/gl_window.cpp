@@ -102,6 +102,7 @@ void GlWindow::makeCurrent() {
 }
 
 void GlWindow::swap() {
+    ++framesShown_;
     if (offscreen_) {
         glFinish();  // nothing to show; finishing keeps frame timing honest
     } else {

@@ -38,7 +38,10 @@ class GlWindow {
     [[nodiscard]] glm::ivec2 drawableSize() const;
     /// Window coordinates to drawable pixels.
     [[nodiscard]] glm::vec2 pixelScale() const;
+    /// Shows the frame drawn.
     void swap();
+    /// Frames shown so far.
+    [[nodiscard]] long long framesShown() const { return framesShown_; }
     /// Makes this window's context the current one (several may exist in one process).
     void makeCurrent();
     [[nodiscard]] bool es() const { return es_; }
@@ -54,6 +57,7 @@ class GlWindow {
     bool vsync_ = false;
     bool videoStarted_ = false;
     bool forcedOffscreen_ = false;
+    long long framesShown_ = 0;
 };
 
 }  // namespace sw

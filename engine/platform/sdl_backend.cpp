@@ -254,11 +254,16 @@ void SdlBackend::render(Services& services) {
     window_.makeCurrent();
     renderer_->render(services, window_.drawableSize(), 0);
     audio_->syncMixer();
-    window_.swap();
-    // Building a new scene's programs is part of loading it: the game's clock does not see it, so
-    // the countdown that starts on this frame is not cut short.
-    if (renderer_->stats().loadedPrograms)
+    // A new scene's first frame builds its programs, and a software renderer compiles each for
+    // its draw state at the first draw: that frame is part of loading it. It stays behind the
+    // picture already on screen (the loading screen), so the first frame the player sees of the
+    // scene waits for no compiler; nor does the game's clock see it, so the countdown that starts
+    // on it is not cut short.
+    if (renderer_->stats().loadedPrograms) {
         last_ = std::chrono::steady_clock::now();
+    } else {
+        window_.swap();
+    }
     if (options_.frameCap > 0 && !window_.vsync()) {
         const auto due = frameStart_ + std::chrono::microseconds(1000000 / options_.frameCap);
         if (std::chrono::steady_clock::now() < due)

@@ -51,7 +51,8 @@ class Renderer {
         int shaderVariants = 0;
         int programsPrepared = 0;    ///< programs built ahead of their first use this frame
         bool motionBlurred = false;  ///< the main view went through the motion blur
-        /// This frame built a new scene's programs: its time went on loading, not on play.
+        /// This frame built a new scene's programs: its time went on loading, not on play, and a
+        /// window does not show it.
         bool loadedPrograms = false;
         /// Milliseconds per stage of the last frame ("shadows", "opaque", "sky", …), measured
         /// only while profiling is on.

@@ -119,4 +119,20 @@ TEST_F(SdlBackendTest, DrawsIntoTheWindowAndCapturesTheFrame) {
     EXPECT_GT(top.z, top.x) << "the sky";
 }
 
+TEST_F(SdlBackendTest, ANewScenesFrameThatBuildsItsProgramsIsNotShown) {
+    const auto scene = [](sw::Scene& s) { s.create("Main Camera")->add<sw::render::Camera>(); };
+    world.setScenes({{"menu", scene}, {"race", scene}});
+    world.engine().scenes().loadImmediately(0);
+    const sw::GlWindow& window = backend->window();
+    const long long shown = window.framesShown();
+    backend->render(world.engine().services());
+    EXPECT_EQ(window.framesShown(), shown + 1) << "the run's first scene is shown at once";
+    world.engine().scenes().loadImmediately(1);
+    backend->render(world.engine().services());
+    ASSERT_TRUE(backend->renderer().stats().loadedPrograms);
+    EXPECT_EQ(window.framesShown(), shown + 1) << "the picture before stays on screen";
+    backend->render(world.engine().services());
+    EXPECT_EQ(window.framesShown(), shown + 2) << "the scene's next frame is shown";
+}
+
 }  // namespace
