@@ -37,12 +37,103 @@ glm::vec3 sideAt(const std::vector<glm::vec3>& line, bool closed, std::size_t k)
     return {dir.z, 0.0f, -dir.x};
 }
 
+// A piece of the wall as it is drawn: its road-side face from a to b along the ground.
+struct DrawnPiece {
+    glm::vec3 a{0.0f}, b{0.0f};
+    glm::vec3 away{0.0f};  ///< flat, from the road into the wall
+    bool joined = false;   ///< its start is the previous piece's end
+};
+
+// Two triangles a-b-c, a-c-d, wound to face `normal`.
+void addFacing(sw::render::Mesh& mesh, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+               const glm::vec3& d, const glm::vec3& normal, const glm::vec4& color) {
+    const bool flip = glm::dot(glm::cross(b - a, c - a), normal) < 0.0f;
+    const auto va = mesh.addVertex({a, normal, {0, 0}, color});
+    const auto vb = mesh.addVertex({b, normal, {1, 0}, color});
+    const auto vc = mesh.addVertex({c, normal, {1, 1}, color});
+    const auto vd = mesh.addVertex({d, normal, {0, 1}, color});
+    if (flip) {
+        mesh.addQuad(va, vd, vc, vb);
+    } else {
+        mesh.addQuad(va, vb, vc, vd);
+    }
+}
+
+// The wall drawn as one continuous band per stretch: its face, top and back, mitred where two
+// pieces meet, so that no gap opens at a bend and no face hides behind a neighbour; only where
+// the chain breaks is an end closed. Its height follows the ground at each joint. The stripes
+// are the pieces' corner colours, so a stretch is one draw.
+void drawWall(sw::Scene& scene, sw::SceneObject* root, const std::string& name,
+              const std::vector<DrawnPiece>& pieces, bool closed, const BarrierWall& wall,
+              sw::render::Material& material, const glm::vec4& light, const glm::vec4& dark) {
+    const std::size_t n = pieces.size();
+    if (n == 0)
+        return;
+    const bool loops = closed && n > 2 && glm::distance(pieces.back().b, pieces.front().a) < 1e-3f;
+    auto joinedBefore = [&](std::size_t i) { return i == 0 ? loops : pieces[i].joined; };
+    // The back corner at the start of piece i: along the mean of the two pieces' outward sides.
+    auto backAt = [&](std::size_t i) {
+        glm::vec3 out = pieces[i].away;
+        if (joinedBefore(i)) {
+            const glm::vec3 mean = pieces[i].away + pieces[(i + n - 1) % n].away;
+            const float len = glm::length(mean);
+            if (len > 1e-3f) {
+                out = mean / len;
+                out /= std::max(glm::dot(out, pieces[i].away), 0.5f);
+            }
+        }
+        return pieces[i].a + out * wall.thickness;
+    };
+    auto bottomOf = [&](float y) { return std::max(std::min(y, 0.0f) - 0.5f, y - wall.reachBelow); };
+    auto mesh = std::make_shared<sw::render::Mesh>(name);
+    float length = 0.0f;
+    int stretch = 0;
+    auto flush = [&] {
+        if (mesh->triangleCount() == 0)
+            return;
+        sw::SceneObject* o = scene.create(name + " Blocks " + std::to_string(++stretch), root);
+        o->setLayer(root->layer());
+        o->add<sw::render::MeshRenderer>(mesh, &material);
+        mesh = std::make_shared<sw::render::Mesh>(name);
+        length = 0.0f;
+    };
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const DrawnPiece& p = pieces[i];
+        const bool joinedAfter = i + 1 < n ? pieces[i + 1].joined : loops;
+        const glm::vec3 fa = p.a, fb = p.b;
+        const glm::vec3 ba = backAt(i);
+        const glm::vec3 bb = joinedAfter ? backAt((i + 1) % n) : p.b + p.away * wall.thickness;
+        const glm::vec3 h(0.0f, wall.height, 0.0f);
+        auto low = [&](const glm::vec3& at, float y) { return glm::vec3(at.x, bottomOf(y), at.z); };
+        const glm::vec4& color = i % 2 == 0 ? light : dark;
+        addFacing(*mesh, low(fa, fa.y), low(fb, fb.y), fb + h, fa + h, -p.away, color);
+        addFacing(*mesh, fa + h, fb + h, glm::vec3(bb.x, fb.y, bb.z) + h, glm::vec3(ba.x, fa.y, ba.z) + h, up,
+                  color);
+        addFacing(*mesh, low(ba, fa.y), low(bb, fb.y), glm::vec3(bb.x, fb.y, bb.z) + h,
+                  glm::vec3(ba.x, fa.y, ba.z) + h, p.away, color);
+        const glm::vec3 along = glm::normalize(fb - fa);
+        if (!joinedBefore(i)) {
+            addFacing(*mesh, low(fa, fa.y), fa + h, glm::vec3(ba.x, fa.y, ba.z) + h, low(ba, fa.y), -along,
+                      color);
+        }
+        if (!joinedAfter) {
+            addFacing(*mesh, low(fb, fb.y), fb + h, glm::vec3(bb.x, fb.y, bb.z) + h, low(bb, fb.y), along,
+                      color);
+        }
+        length += glm::distance(fa, fb);
+        if (length >= wall.drawnStretch)
+            flush();
+    }
+    flush();
+}
+
 }  // namespace
 
 sw::SceneObject* buildBarrierWall(sw::Scene& scene, sw::SceneObject* parent, const std::string& name,
                                   const std::vector<glm::vec3>& line, bool closed, float offset,
-                                  sw::render::Material& light, sw::render::Material& dark, int layer,
-                                  const BarrierWall& wall) {
+                                  sw::render::Material& material, const glm::vec4& light,
+                                  const glm::vec4& dark, int layer, const BarrierWall& wall) {
     sw::SceneObject* root = scene.create(name, parent);
     root->setLayer(layer);
     const std::size_t n = line.size();
@@ -56,23 +147,8 @@ sw::SceneObject* buildBarrierWall(sw::Scene& scene, sw::SceneObject* parent, con
     if (closed)
         face.push_back(face.front());
 
-    auto lightMesh = std::make_shared<sw::render::Mesh>(name + " Light");
-    auto darkMesh = std::make_shared<sw::render::Mesh>(name + " Dark");
-    // One draw per colour for each stretch of wall: a whole lap's wall in one mesh would be drawn
-    // (and cast into the shadow map) in full from anywhere, the stretches behind the camera too.
-    int stretch = 0;
-    float stretchLength = 0.0f;
-    auto flush = [&] {
-        if (lightMesh->triangleCount() + darkMesh->triangleCount() == 0)
-            return;
-        const std::string number = " " + std::to_string(++stretch);
-        scene.create(name + " Light Blocks" + number, root)->add<sw::render::MeshRenderer>(lightMesh, &light);
-        scene.create(name + " Dark Blocks" + number, root)->add<sw::render::MeshRenderer>(darkMesh, &dark);
-        lightMesh = std::make_shared<sw::render::Mesh>(name + " Light");
-        darkMesh = std::make_shared<sw::render::Mesh>(name + " Dark");
-        stretchLength = 0.0f;
-    };
     int piece = 0;
+    std::vector<DrawnPiece> drawn;
     std::size_t from = 0;
     while (from + 1 < face.size()) {
         std::size_t to = from + 1;
@@ -113,17 +189,12 @@ sw::SceneObject* buildBarrierWall(sw::Scene& scene, sw::SceneObject* parent, con
         auto* box = o->add<sw::Collider>(sw::Collider::Box{size});
         box->friction = wall.friction;
 
-        const glm::mat4 place =
-            glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(sw::math::lookRotation(along));
         // Drawn end to end without the overlap: overlapping faces in one plane would flicker.
-        const glm::vec3 drawn(size.x, size.y, length);
-        (piece % 2 == 0 ? lightMesh : darkMesh)->append(*sw::render::MeshFactory::box(drawn), place);
+        const bool joined = !drawn.empty() && glm::distance(drawn.back().b, a) < 1e-3f;
+        drawn.push_back({a, b, away, joined});
         ++piece;
-        stretchLength += length;
-        if (stretchLength >= wall.drawnStretch)
-            flush();
     }
-    flush();
+    drawWall(scene, root, name, drawn, closed, wall, material, light, dark);
     return root;
 }
 

@@ -31,6 +31,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBarrierGap = 3.0f;  ///< m from the road's edge to its barrier, as the track builder puts it
 constexpr float kClear = 2.5f;       ///< m kept free outside the barrier
 constexpr int kLineSubdivision = 4;  ///< centre-line points per node gap
+constexpr float kFarTree = 40.0f;    ///< m from the road beyond which a tree is drawn coarser
 
 // Repeatable randomness from the track's name, so a level looks the same every time.
 class Dice {
@@ -229,8 +230,9 @@ void lampPost(SceneryKit& kit, const vec3& at, const vec3& toRoad, float poolHei
     }
 }
 
+// `far`: well away from the road, where it is only ever seen through the haze.
 void tree(SceneryKit& kit, const vec3& at, TrackTheme::Trees kind, const vec4& foliage, Dice& dice,
-          Batch batch) {
+          Batch batch, bool far) {
     const float s = dice.range(0.75f, 1.35f);
     const vec4 leaf = shade(foliage, dice.range(0.8f, 1.15f)), bark{0.32f, 0.22f, 0.14f, 1};
     switch (kind) {
@@ -241,7 +243,7 @@ void tree(SceneryKit& kit, const vec3& at, TrackTheme::Trees kind, const vec4& f
             break;
         case TrackTheme::Trees::Leafy:
             kit.post(batch, at, 0.35f * s, 3.0f * s, bark);
-            kit.crown(batch, at + vec3(0, 4.2f * s, 0), vec3(2.8f, 2.4f, 2.8f) * s, leaf);
+            kit.crown(batch, at + vec3(0, 4.2f * s, 0), vec3(2.8f, 2.4f, 2.8f) * s, leaf, far);
             break;
         case TrackTheme::Trees::Palms: {
             kit.post(batch, at, 0.3f * s, 7.0f * s, {0.5f, 0.4f, 0.28f, 1});
@@ -261,7 +263,8 @@ void tree(SceneryKit& kit, const vec3& at, TrackTheme::Trees kind, const vec4& f
         }
         case TrackTheme::Trees::Dead:
             kit.post(batch, at, 0.25f * s, 3.5f * s, {0.35f, 0.3f, 0.26f, 1});
-            kit.crown(batch, at + vec3(0, 3.2f * s, 0), vec3(1.4f, 1.0f, 1.4f) * s, shade(foliage, 0.7f));
+            kit.crown(batch, at + vec3(0, 3.2f * s, 0), vec3(1.4f, 1.0f, 1.4f) * s, shade(foliage, 0.7f),
+                      far);
             break;
         case TrackTheme::Trees::None:
             break;
@@ -581,7 +584,7 @@ void buildScenery(sw::Scene& scene, sw::SceneObject* parent, const TrackData& tr
             if (!field.free(at, 3.0f))
                 continue;
             tree(kit, at, theme.trees, theme.foliage, dice,
-                 near.distance < 25.0f ? Batch::Obstacle : Batch::Plain);
+                 near.distance < 25.0f ? Batch::Obstacle : Batch::Plain, near.distance > kFarTree);
         }
     }
 

@@ -1,5 +1,8 @@
 #include "content/tracks/scenery_kit.h"
 
+#include <initializer_list>
+#include <vector>
+
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -63,8 +66,40 @@ const Mesh& unitBall() {
     static const auto m = MeshFactory::sphere(1.0f, 4, 7);
     return *m;
 }
+// A closed ball of unit radius: a point on top and at the bottom, rings between at these
+// elevations (degrees), `segments` round. Unlike a sphere's bands it has no squashed triangles
+// at its poles, which cost the software renderer as much as visible ones.
+std::shared_ptr<Mesh> closedBall(std::initializer_list<float> rings, int segments) {
+    auto mesh = std::make_shared<Mesh>("scenery crown");
+    const auto top = mesh->addVertex({{0, 1, 0}, {0, 1, 0}});
+    std::vector<std::uint32_t> starts;
+    for (const float elevation : rings) {
+        const float e = glm::radians(elevation);
+        starts.push_back(static_cast<std::uint32_t>(mesh->vertices().size()));
+        for (int k = 0; k < segments; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(segments);
+            const glm::vec3 p(std::cos(e) * std::sin(a), std::sin(e), std::cos(e) * std::cos(a));
+            mesh->addVertex({p, p});
+        }
+    }
+    const auto bottom = mesh->addVertex({{0, -1, 0}, {0, -1, 0}});
+    const auto seg = static_cast<std::uint32_t>(segments);
+    for (std::uint32_t k = 0; k < seg; ++k) {
+        const std::uint32_t next = (k + 1) % seg;
+        mesh->addTriangle(top, starts.front() + k, starts.front() + next);
+        for (std::size_t r = 0; r + 1 < starts.size(); ++r)
+            mesh->addQuad(starts[r] + k, starts[r + 1] + k, starts[r + 1] + next, starts[r] + next);
+        mesh->addTriangle(bottom, starts.back() + next, starts.back() + k);
+    }
+    return mesh;
+}
 const Mesh& unitCrown() {
-    static const auto m = MeshFactory::sphere(1.0f, 3, 6);
+    static const auto m = closedBall({30.0f, -30.0f}, 6);
+    return *m;
+}
+// Seen through the haze from a few dozen metres on, a crown is a blob of colour.
+const Mesh& unitFarCrown() {
+    static const auto m = closedBall({10.0f}, 5);
     return *m;
 }
 // Four sides of a unit upright prism, no caps.
@@ -130,8 +165,9 @@ void SceneryKit::ball(Batch batch, const glm::vec3& centre, const glm::vec3& rad
     mesh(batch, unitBall(), placed(centre, 0.0f, radii), color);
 }
 
-void SceneryKit::crown(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color) {
-    mesh(batch, unitCrown(), placed(centre, 0.0f, radii), color);
+void SceneryKit::crown(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color,
+                       bool far) {
+    mesh(batch, far ? unitFarCrown() : unitCrown(), placed(centre, 0.0f, radii), color);
 }
 
 void SceneryKit::post(Batch batch, const glm::vec3& base, float radius, float height,

@@ -38,8 +38,10 @@ class SceneryKit {
               const glm::vec4& color, int segments = 8);
     /// A sphere stretched to `radii`, centred at `centre`.
     void ball(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color);
-    /// A tree's crown: a coarser ball, as round as a leafy crown needs to look from the road.
-    void crown(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color);
+    /// A tree's crown: a coarser ball, as round as a leafy crown needs to look from the road;
+    /// coarser still for one that stands `far` from it.
+    void crown(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color,
+               bool far = false);
     /// A thin upright post (a trunk) of four sides, open at both ends: its top is hidden in a
     /// crown and nobody sees its foot.
     void post(Batch batch, const glm::vec3& base, float radius, float height, const glm::vec4& color);

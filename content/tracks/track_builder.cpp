@@ -165,8 +165,9 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
                     material(scene, "Kerb", {1.0f, 1.0f, 1.0f, 1.0f}));
     const float edge = track.roadWidth * 0.5f + kBarrierGap;
     if (track.barriers) {
-        sw::render::Material& light = material(scene, "Barrier " + theme.name, theme.barrier);
-        sw::render::Material& dark = material(scene, "Barrier Stripe", {0.78f, 0.12f, 0.1f, 1.0f});
+        // The stripes are tints of one material, so each stretch of wall is one draw.
+        sw::render::Material& barrier = material(scene, "Barrier", {1.0f, 1.0f, 1.0f, 1.0f});
+        const glm::vec4 stripe{0.78f, 0.12f, 0.1f, 1.0f};
         // Each wall stands on the banked run-off where it runs: the line it follows is lifted
         // to the surface at its offset.
         for (const float offset : {-edge, edge}) {
@@ -174,7 +175,7 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
             for (std::size_t k = 0; k < foot.size(); ++k)
                 foot[k].y += bankRise(banks[k], offset);
             buildBarrierWall(scene, root, offset < 0.0f ? "Barrier Left" : "Barrier Right", foot,
-                             track.closed, offset, light, dark, kBarrierLayer);
+                             track.closed, offset, barrier, theme.barrier, stripe, kBarrierLayer);
         }
     }
 

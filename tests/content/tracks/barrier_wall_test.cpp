@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material_library.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
 #include "support/test_world.h"
 #include "vehicle/vehicle_builder.h"
@@ -40,12 +43,11 @@ Hit driveInto(const sw::VehicleSettings& settings, float kmh, float degrees) {
         ground->transform().setPosition({0, -0.5f, 0});
         ground->add<sw::Collider>(sw::Collider::Box{{4000, 1, 4000}});
         auto& mats = s.engine().materials();
-        auto& light = mats.obtain("Barrier", "Standard", [](sw::render::Material&) {});
-        auto& dark = mats.obtain("Barrier Stripe", "Standard", [](sw::render::Material&) {});
+        auto& barrier = mats.obtain("Barrier", "Standard", [](sw::render::Material&) {});
         std::vector<glm::vec3> line;
         for (float z = -50.0f; z <= 400.0f; z += 5.0f)
             line.push_back({0.0f, 0.0f, z});
-        buildBarrierWall(s, nullptr, "Wall", line, false, 6.0f, light, dark, 9);
+        buildBarrierWall(s, nullptr, "Wall", line, false, 6.0f, barrier, {1, 1, 1, 1}, {1, 0, 0, 1}, 9);
         sw::SceneObject* root = s.create("Car");
         root->transform().setPosition({0, 0.05f, 0});
         car = sw::buildVehicle(*root, settings);
@@ -109,6 +111,100 @@ TEST(BarrierWall, StopsOrTurnsACarAsideWithoutLiftingIt) {
             }
         }
     }
+}
+
+// The first drawn triangle a ray meets, and whether its front faces the ray (a back face is culled,
+// so the wall would show a hole there).
+struct RayHit {
+    bool hit = false;
+    bool facing = false;
+};
+
+RayHit castAt(const std::vector<const sw::render::Mesh*>& meshes, const glm::vec3& from,
+              const glm::vec3& dir) {
+    RayHit best;
+    float nearest = 1e9f;
+    for (const sw::render::Mesh* m : meshes) {
+        const auto& v = m->vertices();
+        const auto& i = m->indices();
+        for (std::size_t t = 0; t + 2 < i.size(); t += 3) {
+            const glm::vec3 a = v[i[t]].position, b = v[i[t + 1]].position, c = v[i[t + 2]].position;
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            const float denom = glm::dot(n, dir);
+            if (std::fabs(denom) < 1e-9f)
+                continue;
+            const float d = glm::dot(n, a - from) / denom;
+            if (d <= 0.0f || d >= nearest)
+                continue;
+            // Barycentric, with a little slack: a ray through the edge two faces share meets both.
+            const glm::vec3 p = from + dir * d;
+            const float nn = glm::dot(n, n);
+            const float u = glm::dot(glm::cross(c - b, p - b), n) / nn,
+                        w = glm::dot(glm::cross(a - c, p - c), n) / nn;
+            if (u < -1e-4f || w < -1e-4f || 1.0f - u - w < -1e-4f)
+                continue;
+            nearest = d;
+            best = {true, denom < 0.0f};
+        }
+    }
+    return best;
+}
+
+// A wall on both sides of an S-bend (the inside and the outside of a tight bend either way) is
+// drawn without a hole: seen from the road at every metre, from above through its top and from
+// behind, each ray meets a face that looks back at it; its stripes are one draw per stretch.
+TEST(BarrierWall, IsDrawnWithoutAHoleRoundBendsAndInFewDraws) {
+    std::vector<glm::vec3> line;
+    for (float z = 0.0f; z < 60.0f; z += 3.0f)
+        line.push_back({0.0f, 0.0f, z});
+    for (int k = 0; k <= 24; ++k) {  // a quarter to the left of r 25 m, then one to the right
+        const float a = 1.5707963f * static_cast<float>(k) / 24.0f;
+        line.push_back({-25.0f + 25.0f * std::cos(a), 0.0f, 60.0f + 25.0f * std::sin(a)});
+    }
+    for (int k = 1; k <= 24; ++k) {
+        const float a = 1.5707963f * static_cast<float>(k) / 24.0f;
+        line.push_back({-25.0f - 25.0f * std::sin(a), 0.0f, 110.0f - 25.0f * std::cos(a)});
+    }
+    test::TestWorld world;
+    std::vector<std::vector<const sw::render::Mesh*>> walls;
+    world.load([&](sw::Scene& s) {
+        auto& barrier = s.engine().materials().obtain("Barrier", "Standard");
+        for (const float offset : {-9.0f, 9.0f}) {
+            sw::SceneObject* wall = buildBarrierWall(s, nullptr, "Wall", line, false, offset, barrier,
+                                                     {1, 1, 1, 1}, {1, 0, 0, 1}, 9, {.drawnStretch = 60.0f});
+            std::vector<const sw::render::Mesh*> meshes;
+            for (const sw::SceneObject* child : wall->children()) {
+                if (const auto* r = child->get<sw::render::MeshRenderer>())
+                    meshes.push_back(r->mesh().get());
+            }
+            EXPECT_GE(meshes.size(), 3u) << "in stretches";
+            EXPECT_LE(meshes.size(), 5u) << "one draw per stretch, both colours in it";
+            walls.push_back(meshes);
+        }
+    });
+    ASSERT_EQ(walls.size(), 2u);
+    int rays = 0;
+    for (std::size_t k = 1; k + 1 < line.size(); ++k) {
+        glm::vec3 along = line[k + 1] - line[k - 1];
+        along = glm::normalize(glm::vec3(along.x, 0.0f, along.z));
+        const glm::vec3 right(along.z, 0.0f, -along.x);
+        for (int side = 0; side < 2; ++side) {
+            const float s = side == 0 ? -1.0f : 1.0f;
+            for (const float f : {0.0f, 0.5f}) {  // at the point and half way to the next
+                const glm::vec3 p = glm::mix(line[k], line[k + 1], f) + glm::vec3(0.0f, 0.6f, 0.0f);
+                SCOPED_TRACE("point " + std::to_string(k) + (side == 0 ? " left" : " right"));
+                const RayHit front = castAt(walls[side], p, right * s);
+                EXPECT_TRUE(front.hit && front.facing) << "from the road";
+                const glm::vec3 top = p + right * (s * 9.4f) + glm::vec3(0.0f, 5.0f, 0.0f);
+                const RayHit above = castAt(walls[side], top, {0.0f, -1.0f, 0.0f});
+                EXPECT_TRUE(above.hit && above.facing) << "through the top";
+                const RayHit behind = castAt(walls[side], p + right * (s * 20.0f), -right * s);
+                EXPECT_TRUE(behind.hit && behind.facing) << "from behind";
+                ++rays;
+            }
+        }
+    }
+    EXPECT_GT(rays, 200);
 }
 
 }  // namespace
