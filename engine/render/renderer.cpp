@@ -79,6 +79,19 @@ bool sphereVisible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, f
     return true;
 }
 
+// The world box round a mesh placed by `model`.
+CasterBounds worldBounds(const Mesh& mesh, const glm::mat4& model) {
+    CasterBounds box{glm::vec3(1e30f), glm::vec3(-1e30f)};
+    const glm::vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec3 p((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
+        const glm::vec3 w = glm::vec3(model * glm::vec4(p, 1.0f));
+        box.lo = glm::min(box.lo, w);
+        box.hi = glm::max(box.hi, w);
+    }
+    return box;
+}
+
 const Environment& defaultEnvironment() {
     static const Environment e;
     return e;
@@ -376,7 +389,11 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(glm::mat4)),
                  instanceData_.data(), GL_STREAM_DRAW);
     // Opaque surfaces lit per corner leave the shadow look-up out; where the casters' shadows may
-    // fall they are drawn once more with it, on the same depth (see renderShadows).
+    // fall they are drawn once more with it, on the same depth (see renderShadows). That second
+    // time only those reaching into the footprint are drawn: a software renderer shades every
+    // corner of a mesh drawn again, wherever the scissor then lets its pixels through.
+    std::vector<char>& inFootprint = inFootprint_;
+    inFootprint.assign(items.size(), 1);
     const auto drawRuns = [&](bool receiversOnly) {
         std::size_t i = 0;
         while (i < items.size()) {
@@ -385,14 +402,16 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
                 while (j < items.size() && items[j].material == items[i].material &&
                        items[j].mesh == items[i].mesh &&
                        items[j].renderer->twoSided == items[i].renderer->twoSided &&
-                       items[j].sizeClass == items[i].sizeClass) {
+                       items[j].sizeClass == items[i].sizeClass &&
+                       (!receiversOnly || inFootprint[j] == inFootprint[i])) {
                     ++j;
                 }
             }
             const bool receiver = !blended && litPerCorner(*items[i].material, items[i].sizeClass);
-            GlShader* shader = receiversOnly && !receiver ? nullptr
-                                                          : programFor(*items[i].material, items[i].sizeClass,
-                                                                       !receiver || receiversOnly);
+            GlShader* shader =
+                (receiversOnly && !receiver) || (receiversOnly && inFootprint[i] == 0)
+                    ? nullptr
+                    : programFor(*items[i].material, items[i].sizeClass, !receiver || receiversOnly);
             if (shader != nullptr) {
                 bindFrameUniforms(*shader, viewProj, eye, env, light);
                 applyMaterial(*shader, *items[i].material, items[i].source);
@@ -410,7 +429,20 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
     };
     drawRuns(false);
     if (!blended && light.shadows) {
-        for (const glm::ivec4& r : shadowFootprints(shadowCasters_, -light.sunDir, viewProj, viewport)) {
+        const std::vector<glm::ivec4> footprints =
+            shadowFootprints(shadowCasters_, -light.sunDir, viewProj, viewport);
+        std::vector<std::optional<glm::ivec4>> onScreen(items.size());
+        if (!footprints.empty()) {
+            for (std::size_t k = 0; k < items.size(); ++k) {
+                if (!litPerCorner(*items[k].material, items[k].sizeClass))
+                    continue;
+                const CasterBounds box = worldBounds(*items[k].source, items[k].model);
+                onScreen[k] = boxOnScreen(box.lo, box.hi, viewProj, viewport);
+            }
+        }
+        for (const glm::ivec4& r : footprints) {
+            for (std::size_t k = 0; k < items.size(); ++k)
+                inFootprint[k] = onScreen[k] && rectsOverlap(*onScreen[k], r) ? 1 : 0;
             glScissor(r.x, r.y, r.z, r.w);
             drawRuns(true);
         }

@@ -145,6 +145,7 @@ class Renderer {
     std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, std::unique_ptr<GlMesh>>> meshes_;
     std::vector<Item> opaque_, blended_;
     std::vector<CasterBounds> shadowCasters_;  ///< what the shadow map holds this pass
+    std::vector<char> inFootprint_;            ///< per item: reaches into the footprint drawn now
     std::vector<glm::mat4> instanceData_;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;

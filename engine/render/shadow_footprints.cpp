@@ -10,20 +10,21 @@
 namespace sw::render {
 namespace {
 
-bool overlap(const glm::ivec4& a, const glm::ivec4& b) {
-    return a.x <= b.x + b.z && b.x <= a.x + a.z && a.y <= b.y + b.w && b.y <= a.y + a.w;
-}
-
 glm::ivec4 join(const glm::ivec4& a, const glm::ivec4& b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.z, b.x + b.z), y1 = std::max(a.y + a.w, b.y + b.w);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// The viewport's pixels that a world box covers, clipped to it; nothing when the box lies
-// wholly behind the camera. A box reaching round behind it is cut at the near side first.
-std::optional<glm::ivec4> screenRect(const glm::vec3& lo, const glm::vec3& hi, const glm::mat4& viewProj,
-                                     const glm::ivec4& viewport) {
+}  // namespace
+
+bool rectsOverlap(const glm::ivec4& a, const glm::ivec4& b) {
+    return a.x <= b.x + b.z && b.x <= a.x + a.z && a.y <= b.y + b.w && b.y <= a.y + a.w;
+}
+
+// A box reaching round behind the camera is cut at the near side first.
+std::optional<glm::ivec4> boxOnScreen(const glm::vec3& lo, const glm::vec3& hi, const glm::mat4& viewProj,
+                                      const glm::ivec4& viewport) {
     constexpr float kNear = 1e-3f;
     glm::vec4 clip[8];
     for (int i = 0; i < 8; ++i) {
@@ -65,8 +66,6 @@ std::optional<glm::ivec4> screenRect(const glm::vec3& lo, const glm::vec3& hi, c
     return glm::ivec4(viewport.x + a.x, viewport.y + a.y, b.x - a.x, b.y - a.y);
 }
 
-}  // namespace
-
 std::vector<glm::ivec4> shadowFootprints(const std::vector<CasterBounds>& casters, const glm::vec3& sunTravel,
                                          const glm::mat4& viewProj, const glm::ivec4& viewport, float reach,
                                          int maxRects) {
@@ -82,7 +81,7 @@ std::vector<glm::ivec4> shadowFootprints(const std::vector<CasterBounds>& caster
         const glm::vec3 shift = travel * ((c.hi.y - c.lo.y + reach) / -travel.y);
         const glm::vec3 lo = glm::min(c.lo, c.lo + shift);
         const glm::vec3 hi = glm::max(c.hi, c.hi + shift);
-        if (auto r = screenRect(lo, hi, viewProj, viewport))
+        if (auto r = boxOnScreen(lo, hi, viewProj, viewport))
             rects.push_back(*r);
     }
     // Join what overlaps until nothing does.
@@ -90,7 +89,7 @@ std::vector<glm::ivec4> shadowFootprints(const std::vector<CasterBounds>& caster
         joined = false;
         for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
             for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                if (overlap(rects[i], rects[j])) {
+                if (rectsOverlap(rects[i], rects[j])) {
                     rects[i] = join(rects[i], rects[j]);
                     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     joined = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -13,6 +14,14 @@ struct CasterBounds {
     glm::vec3 lo;
     glm::vec3 hi;
 };
+
+/// The viewport's pixels (x, y, width, height, y up) a world box covers, with a pixel's margin,
+/// clipped to the viewport; nothing when the box lies wholly behind the camera or off screen.
+std::optional<glm::ivec4> boxOnScreen(const glm::vec3& lo, const glm::vec3& hi, const glm::mat4& viewProj,
+                                      const glm::ivec4& viewport);
+
+/// Whether two such rectangles share a pixel.
+bool rectsOverlap(const glm::ivec4& a, const glm::ivec4& b);
 
 /// Rectangles of the viewport (x, y, width, height in pixels, y up) that together hold every
 /// shadow the casters can throw onto surfaces down to `reach` metres below them, the sun's light

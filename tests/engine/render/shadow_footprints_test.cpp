@@ -6,7 +6,9 @@
 
 namespace {
 
+using sw::render::boxOnScreen;
 using sw::render::CasterBounds;
+using sw::render::rectsOverlap;
 using sw::render::shadowFootprints;
 
 // A chase-like view: 6 m behind and 2 m above the origin, looking at it, 1280×720.
@@ -79,6 +81,25 @@ TEST(ShadowFootprints, OverlapsJoinAndTooManyBecomeOne) {
     ASSERT_EQ(one.size(), 1u);
     for (const CasterBounds& c : cones)
         EXPECT_TRUE(holds(one[0], v.pixel((c.lo + c.hi) * 0.5f)));
+}
+
+// The renderer looks shadows up again only on the surfaces whose box on screen meets a footprint.
+TEST(ShadowFootprints, OnlySurfacesUnderTheShadowMeetItsFootprint) {
+    const View v;
+    const auto rects =
+        shadowFootprints({box({0, 0.7f, 0}, {1.0f, 0.7f, 2.2f})}, v.sun, v.viewProj, v.viewport);
+    ASSERT_EQ(rects.size(), 1u);
+    const auto road = boxOnScreen({-4.0f, -0.1f, -3.0f}, {4.0f, 0.0f, 40.0f}, v.viewProj, v.viewport);
+    ASSERT_TRUE(road.has_value());
+    EXPECT_TRUE(rectsOverlap(*road, rects[0]));
+    // A wall beside the road, on the side away from the sun: on screen, clear of the car's shadow.
+    const auto wall = boxOnScreen({-6.0f, 0.0f, 2.0f}, {-5.5f, 1.5f, 5.0f}, v.viewProj, v.viewport);
+    ASSERT_TRUE(wall.has_value());
+    EXPECT_FALSE(rectsOverlap(*wall, rects[0]));
+    EXPECT_FALSE(boxOnScreen({-1.0f, 0.0f, -30.0f}, {1.0f, 1.0f, -20.0f}, v.viewProj, v.viewport).has_value())
+        << "behind the camera";
+    EXPECT_FALSE(boxOnScreen({40.0f, 0.0f, 5.0f}, {41.0f, 1.0f, 6.0f}, v.viewProj, v.viewport).has_value())
+        << "off to the side";
 }
 
 TEST(ShadowFootprints, ALowSunGivesTheWholeView) {
