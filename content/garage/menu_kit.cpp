@@ -93,6 +93,7 @@ sw::ui::Slider* MenuKit::bar(const std::string& name, SceneObject* parent, vec2 
     o->add<sw::ui::Image>(vec4(1.0f, 1.0f, 1.0f, 0.12f), "rounded");
     auto* s = o->add<sw::ui::Slider>(0.0f, 1.0f, 0.0f);
     s->setInteractable(false);
+    s->setGreysOut(false);  // it only shows a value: full colour, not a locked control's grey
     sw::ui::Image* fill = layer(name + " Fill", o)->add<sw::ui::Image>(color, "rounded");
     fill->setFillMethod(sw::ui::Image::FillMethod::Horizontal);
     fill->setFillOrigin(sw::ui::Image::FillOrigin::Left);

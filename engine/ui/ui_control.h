@@ -23,6 +23,10 @@ class UiControl : public UiElement {
 
     [[nodiscard]] bool interactable() const { return interactable_; }
     void setInteractable(bool interactable) { interactable_ = interactable; }
+    /// Whether it is drawn greyed out while not interactable (yes by default: a locked button must
+    /// not look pressable). A control that only shows a value, never pressed, keeps its colours.
+    [[nodiscard]] bool greysOut() const { return greysOut_; }
+    void setGreysOut(bool greys) { greysOut_ = greys; }
 
     [[nodiscard]] const std::string& handler() const { return handler_; }
     [[nodiscard]] const std::string& handlerArgument() const { return argument_; }
@@ -52,6 +56,7 @@ class UiControl : public UiElement {
     friend class UiSystem;
 
     bool interactable_ = true;
+    bool greysOut_ = true;
     std::string handler_;
     std::string argument_;
     int presses_ = 0;

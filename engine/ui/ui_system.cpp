@@ -358,7 +358,7 @@ namespace {
 glm::vec4 drawnColor(const UiElement& e, glm::vec4 color) {
     for (const SceneObject* o = &e.object(); o != nullptr; o = o->parent()) {
         const auto* control = o->get<UiControl>();
-        if (control != nullptr && !control->interactable()) {
+        if (control != nullptr && !control->interactable() && control->greysOut()) {
             constexpr glm::vec4 kDisabledTint{0.6f, 0.6f, 0.6f, 0.55f};
             return color * kDisabledTint;
         }

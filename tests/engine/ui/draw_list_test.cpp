@@ -35,4 +35,20 @@ TEST(UiDrawList, AControlThatIsNotInteractableIsDrawnGreyedWithItsLabel) {
     EXPECT_LT(drawnColorOf(f, "Race Label").w, 1.0f);
 }
 
+// A bar that only shows a value is never pressed, so it is not interactable, yet it is no locked
+// control: it keeps its colours, and greys only with a locked control it sits on.
+TEST(UiDrawList, AValueBarThatDoesNotGreyOutKeepsItsColoursUnlessItsParentIsLocked) {
+    uitest::UiFixture f;
+    sw::SceneObject* card = f.centred("Card", {400, 200});
+    auto* cardButton = card->add<sw::ui::Button>();
+    sw::SceneObject* o = f.centred("Speed", {300, 30}, card);
+    o->add<sw::ui::Image>(glm::vec4(1.0f, 0.74f, 0.08f, 1.0f));
+    auto* bar = o->add<sw::ui::Button>();
+    bar->setInteractable(false);
+    bar->setGreysOut(false);
+    EXPECT_EQ(drawnColorOf(f, "Speed"), glm::vec4(1.0f, 0.74f, 0.08f, 1.0f));
+    cardButton->setInteractable(false);
+    EXPECT_LT(drawnColorOf(f, "Speed").w, 1.0f);
+}
+
 }  // namespace
