@@ -1,8 +1,9 @@
 #include "content/hud/best_lap_hud.h"
 
+#include <utility>
+
 #include "content/garage/menu_kit.h"
 #include "engine/core/scene.h"
-#include "engine/runtime/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -13,7 +14,7 @@ namespace content {
 
 using namespace menu_style;
 
-void buildBestLapHud(sw::Scene& scene, game::GhostCar& ghost) {
+void buildBestLapHud(sw::Scene& scene, game::GhostCar& ghost, std::function<void()> back) {
     MenuKit kit(scene);
     sw::SceneObject* canvas = scene.create("Best Lap UI");
     sw::ui::CanvasSettings fit;
@@ -29,9 +30,9 @@ void buildBestLapHud(sw::Scene& scene, game::GhostCar& ghost) {
             if (game::VehicleCamera* camera = game::VehicleCamera::manage)
                 camera->CameraSwitch();
         });
-    sw::Engine& engine = scene.engine();
-    kit.button("Best Lap Back", canvas, kTopRight, {-40.0f, -40.0f}, {240.0f, 100.0f}, "BACK", kAccentDark)
-        ->bind("BackToMenu", [&engine] { engine.scenes().load(0); });
+    kit.backButton("Best Lap Back", canvas, kTopRight, {-40.0f, -40.0f}, {240.0f, 100.0f}, "BACK",
+                   kAccentDark)
+        ->bind("BackToMenu", std::move(back));
 }
 
 }  // namespace content

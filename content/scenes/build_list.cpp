@@ -23,7 +23,7 @@ std::vector<sw::SceneDefinition> buildList() {
         list.push_back(raceSceneDefinition(level));
     list.push_back(freeDriveSceneDefinition());
     for (int level = 1; level <= kRaceLevels; ++level)
-        list.push_back(bestLapSceneDefinition(level));
+        list.push_back(bestLapSceneDefinition(level, entry));
     list.push_back(paintStudioSceneDefinition(entry));
     return list;
 }

@@ -132,8 +132,11 @@ void buildMenuScene(sw::Scene& scene, const MenuSceneOptions& options) {
     buildMenuOverlays(kit, canvas, *menu, *manager);
     buildGarageExtras(kit, canvas, *menu);
     buildMusic(scene, *menu);
-    if (options.entry == MenuEntry::Customize)
-        scene.create("Garage Return")->add<GarageReturn>()->menu = menu;
+    if (options.entry != MenuEntry::MainPanel) {
+        auto* back = scene.create("Garage Return")->add<GarageReturn>();
+        back->menu = menu;
+        back->levels = options.entry == MenuEntry::Levels;
+    }
 }
 
 }  // namespace content

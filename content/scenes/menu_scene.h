@@ -12,6 +12,7 @@ namespace content {
 enum class MenuEntry {
     MainPanel,  ///< the main panel: a start, a return from a race, erase-all
     Customize,  ///< the garage's customisation view, back from the paint studio it opens
+    Levels,     ///< the level panel, back from watching a level's best lap, which it offers
 };
 
 struct MenuSceneOptions {

@@ -4,6 +4,7 @@
 
 #include "content/hud/best_lap_hud.h"
 #include "content/hud/race_hud.h"
+#include "content/scenes/menu_scene.h"
 #include "content/scenes/race_extras.h"
 #include "content/tracks/track_builder.h"
 #include "content/tracks/track_data.h"
@@ -97,14 +98,20 @@ void buildRace(sw::Scene& scene, PreparedRace& prepared, bool timed) {
     buildRaceExtras(scene, *prepared.track, track);
 }
 
-void buildBestLap(sw::Scene& scene, PreparedRace& prepared, int level) {
+void buildBestLap(sw::Scene& scene, PreparedRace& prepared, int level,
+                  const std::shared_ptr<MenuEntry>& back) {
     if (!buildPlace(scene, prepared))
         return;
     auto* ghost = scene.create("Best Lap")->add<game::GhostCar>();
     ghost->watch = true;
     ghost->level = level;
     ghost->looks = carLookTemplates();
-    buildBestLapHud(scene, *ghost);
+    sw::Engine* engine = &scene.engine();
+    buildBestLapHud(scene, *ghost, [engine, back] {
+        if (back)
+            *back = MenuEntry::Levels;
+        engine->scenes().load(0);
+    });
 }
 
 std::any prepareTrack(const std::string& file) {
@@ -127,11 +134,11 @@ sw::SceneDefinition raceSceneDefinition(int level) {
         [](sw::Scene& s, std::any& prepared) { buildRace(s, std::any_cast<PreparedRace&>(prepared), true); }};
 }
 
-sw::SceneDefinition bestLapSceneDefinition(int level) {
+sw::SceneDefinition bestLapSceneDefinition(int level, std::shared_ptr<MenuEntry> back) {
     return {game::BestLapOffer::sceneName(level),
             [level](sw::LoadProgress&) { return prepareTrack(levelTrackFile(level)); },
-            [level](sw::Scene& s, std::any& prepared) {
-                buildBestLap(s, std::any_cast<PreparedRace&>(prepared), level);
+            [level, back](sw::Scene& s, std::any& prepared) {
+                buildBestLap(s, std::any_cast<PreparedRace&>(prepared), level, back);
             }};
 }
 

@@ -248,6 +248,12 @@ TEST(MenuScenario, EscapeGoesBackOneStepFromEveryPanel) {
          customise + "tap @OpenWheelShop\n",
          {"Customize Done"},
          {"Wheel Back"}},
+        {"best lap -> level panel",
+         "tap @CurrentPanel(2)\ntap @StartGame\nuntil scene level1 20\nwait 4\nautopilot on\n"
+         "until GameUI.gameFinished true 240\nwait 3\ntap @pasgec\ntap @MainMenu\nuntil scene menu 20\n"
+         "tap @CurrentPanel(2)\ntap @WatchBestLap\nuntil scene bestLap1 10\nframes 5\n",
+         {"Level Back", "Start"},
+         {"Play"}},
         {"paint studio -> customisation",
          customise + "tap @OpenPaintStudio\nuntil scene paintStudio 5\nframes 2\n",
          {"Customize Done"},
