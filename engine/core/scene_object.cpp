@@ -74,6 +74,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
         parent_->addWatches(-watches);
     }
     parent_ = parent;
+    transform_.reparented();
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
         parent_->addWatches(watches);

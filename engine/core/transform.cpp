@@ -1,5 +1,8 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
@@ -12,7 +15,21 @@ const Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+std::uint64_t Transform::nextVersion() {
+    // Scenes are also built on workers (the showroom's figures): the count is shared by all.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t Transform::chainVersion() const {
+    std::uint64_t newest = version_;
+    for (const Transform* p = parent(); p != nullptr; p = p->parent())
+        newest = std::max(newest, p->version_);
+    return newest;
+}
+
 void Transform::moved() {
+    version_ = nextVersion();
     owner_.noteChange();
 }
 
@@ -38,7 +55,14 @@ glm::vec3 Transform::position() const {
 
 glm::quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (p == nullptr)
+        return localRotation_;
+    const std::uint64_t version = chainVersion();
+    if (rotationVersion_ != version) {
+        worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+        rotationVersion_ = version;
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -88,8 +112,13 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorld() const {
-    const Transform* p = parent();
-    return p ? p->localToWorld() * localMatrix() : localMatrix();
+    const std::uint64_t version = chainVersion();
+    if (worldVersion_ != version) {
+        const Transform* p = parent();
+        world_ = p ? p->localToWorld() * localMatrix() : localMatrix();
+        worldVersion_ = version;
+    }
+    return world_;
 }
 
 glm::mat4 Transform::worldToLocal() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -9,7 +11,9 @@ namespace sw {
 class SceneObject;
 
 // Placement of a scene object relative to its parent. World values are derived from the parent
-// chain each time they are asked for, so a parent's move is seen by its children at once.
+// chain, so a parent's move is seen by its children at once; the world matrix and rotation are
+// kept until this transform, its parent link or an ancestor changes (the same values, computed
+// once instead of at every question: a frame asks for the car's parts' places dozens of times).
 class Transform {
   public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -48,15 +52,27 @@ class Transform {
     void translate(const glm::vec3& world) { setPosition(position() + world); }
     void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
+    /// The owner was put under another parent.
+    void reparented() { version_ = nextVersion(); }
+
   private:
     [[nodiscard]] const Transform* parent() const;
     /// Tells the owner that this world pose (and its descendants') may have changed.
     void moved();
+    /// A number every change anywhere takes a new, larger one of.
+    static std::uint64_t nextVersion();
+    /// The newest change of this transform and its ancestors: while it stays, so does the pose.
+    [[nodiscard]] std::uint64_t chainVersion() const;
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t version_ = nextVersion();
+    mutable std::uint64_t worldVersion_ = 0;  ///< chainVersion() when world_ was made; 0 none
+    mutable std::uint64_t rotationVersion_ = 0;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace sw
