@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "content/hud/label_fade.h"
+#include "content/hud/ring_shade.h"
 #include "content/hud/touch_controls.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -43,6 +44,7 @@ constexpr vec2 kBottomRight{1.0f, 0.0f};
 
 constexpr vec4 kWhite{1.0f};
 constexpr vec4 kPanel{0.05f, 0.06f, 0.08f, 0.82f};
+constexpr vec4 kRingShade{0.02f, 0.03f, 0.05f, 0.5f};
 constexpr vec4 kStatsShade{0.02f, 0.03f, 0.05f, 0.38f};  ///< light enough to leave the road in sight
 constexpr vec4 kButton{0.16f, 0.18f, 0.22f, 0.9f};
 constexpr vec4 kPedal{1.0f, 1.0f, 1.0f, 0.55f};
@@ -211,8 +213,14 @@ void buildDrivingPanel(Kit& kit, SceneObject* canvas, game::GameUI& ui) {
     play.driftCoins =
         kit.text("Drift Coins", play.root, kTopLeft, {30.0f, -225.0f}, {560.0f, 60.0f}, "Drift Coins: 0", 40);
 
+    sw::ui::Image* ringShade = kit.image("Drift Ring Shade", play.root, kTop, {0.0f, -140.0f},
+                                         {186.0f, 186.0f}, kRingShade, "circle");
+    ringShade->rect().setPivot({0.5f, 0.5f});  // centred where the ring is
     play.driftWheel =
         kit.image("Drift Ring", play.root, kTop, {0.0f, -140.0f}, {200.0f, 200.0f}, kAccent, "ring");
+    auto* shade = play.driftWheel->object().add<RingShade>();
+    shade->ring = play.driftWheel;
+    shade->shade = ringShade;
     // Pivot at its centre, so that the spin of a scoring slide turns it in place.
     play.driftWheel->rect().setPivot({0.5f, 0.5f});
     play.driftWheel->setFillMethod(sw::ui::Image::FillMethod::Radial360);

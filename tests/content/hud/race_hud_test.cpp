@@ -7,6 +7,7 @@
 
 #include "content/garage/menu_kit.h"
 #include "content/hud/label_fade.h"
+#include "content/hud/ring_shade.h"
 #include "content/scenes/build_list.h"
 #include "content/scenes/race_scene.h"
 #include "content/tracks/track_data.h"
@@ -196,6 +197,36 @@ TEST(LabelFade, AWordKeepsItsOwnAlphaTimesItsBadges) {
         world.frames(1);
         EXPECT_FLOAT_EQ(word->color().w, 0.8f * alpha);
         EXPECT_FLOAT_EQ(word->color().x, 0.9f) << "only the alpha follows";
+    }
+}
+
+// The drift ring's dark disc: there while the ring shows, so the score reads over a bright sky, and
+// gone between slides; at the start of a race nothing is drifting.
+TEST(RaceHud, TheDriftRingsShadeShowsOnlyWithTheRing) {
+    RaceScene race;
+    race.world.frames(2);
+    auto& shade = race.element<sw::ui::Image>("Drift Ring Shade");
+    EXPECT_FALSE(shade.enabled()) << "no slide, no ring, no disc";
+
+    test::TestWorld world;
+    sw::ui::Image* ring = nullptr;
+    sw::ui::Image* disc = nullptr;
+    world.load([&](sw::Scene& scene) {
+        content::MenuKit kit(scene);
+        sw::SceneObject* canvas = scene.create("Canvas");
+        canvas->add<sw::ui::Canvas>();
+        disc = kit.image("Disc", canvas, {0.5f, 0.5f}, {}, {90.0f, 90.0f}, glm::vec4(0.0f, 0.0f, 0.0f, 0.5f));
+        ring = kit.image("Ring", canvas, {0.5f, 0.5f}, {}, {100.0f, 100.0f}, glm::vec4(1.0f), "ring");
+        ring->setFillMethod(sw::ui::Image::FillMethod::Radial360);
+        auto* rs = ring->object().add<content::RingShade>();
+        rs->ring = ring;
+        rs->shade = disc;
+    });
+    for (const float fill : {0.0f, 0.3f, 1.0f, 0.0f}) {
+        SCOPED_TRACE(fill);
+        ring->setFillAmount(fill);
+        world.frames(1);
+        EXPECT_EQ(disc->enabled(), fill > 0.0f);
     }
 }
 
