@@ -19,6 +19,13 @@ void slowmotionn::start() {
     engine().time().setTimeScale(1.0f);
 }
 
+void slowmotionn::update() {
+    // A resume after a pause brings the race back at full speed: slow motion is then off, so that
+    // the control's next press slows the race down instead of doing nothing.
+    if (slowmotionnn && engine().time().timeScale() == 1.0f)
+        slowmotionnn = false;
+}
+
 void slowmotionn::slowmotion() {
     if (slowmotionnn) {
         engine().time().setTimeScale(1.0f);

@@ -26,6 +26,7 @@ class slowmotionn : public sw::Behaviour {
 
   private:
     void start() override;
+    void update() override;
 };
 
 }  // namespace game

@@ -60,6 +60,31 @@ TEST(PowerUpControls, TheSlowMotionControlTogglesTheRaceBetweenNormalAndSlowSpee
     }
 }
 
+// The control wears a gold rim while slow motion is on. A pause and resume bring the race back at
+// full speed, and slow motion with it ends: the next press slows the race again (it used to do
+// nothing, the control still thinking itself on).
+TEST(PowerUpControls, SlowMotionShowsWhenItIsOnAndAResumeEndsIt) {
+    OwnedPowerUps race;
+    sw::SceneObject* rim = race.world.scene().findAny("Slow Motion On");
+    ASSERT_NE(rim, nullptr);
+    EXPECT_FALSE(rim->activeSelf());
+    race.touch(5, "Slow Motion", true);
+    race.touch(5, "Slow Motion", false);
+    EXPECT_FLOAT_EQ(race.world.time().timeScale(), 0.55f);
+    race.world.frames(1);
+    EXPECT_TRUE(rim->activeSelf());
+
+    game::GameUI::manage->PauseGame();
+    race.world.frames(1);
+    game::GameUI::manage->ResumeGame();
+    race.world.frames(2);
+    EXPECT_FLOAT_EQ(race.world.time().timeScale(), 1.0f);
+    EXPECT_FALSE(rim->activeSelf()) << "full speed again: no rim";
+    race.touch(5, "Slow Motion", true);
+    race.touch(5, "Slow Motion", false);
+    EXPECT_FLOAT_EQ(race.world.time().timeScale(), 0.55f) << "the first press slows it down";
+}
+
 TEST(PowerUpControls, HoldingNitroMakesTheCarFasterWhileItBurns) {
     float plain = 0.0f, boosted = 0.0f;
     {
