@@ -172,8 +172,9 @@ void buildGauges(Kit& kit, SceneObject* driving, game::GameUI& ui) {
     auto& car = ui.carUI;
     // Right of centre, between the car and the pedals, so that it never hides the car.
     constexpr float kGaugeX = 290.0f;
-    sw::ui::Image* dial = kit.image("Tachometer", driving, kBottom, {kGaugeX, 70.0f}, {280.0f, 280.0f},
-                                    vec4(0.1f, 0.1f, 0.12f, 0.75f), "circle");
+    sw::ui::Image* dial =
+        kit.image("Tachometer", driving, kBottom, {kGaugeX, 70.0f}, {280.0f, 280.0f},
+                  vec4(0.1f, 0.1f, 0.12f, 0.85f), "circle");  // the road shows only faintly under the scale
     // Pivot at its foot, so it turns about the dial's centre.
     SceneObject* needle = kit.node("Tachometer Needle", &dial->object(), kCentre, {}, {12.0f, 135.0f});
     needle->get<sw::ui::RectTransform>()->setPivot({0.5f, 0.0f});
