@@ -354,13 +354,18 @@ int UiSystem::rowAt(glm::vec2 screen) const {
 namespace {
 
 /// A control that cannot be used is drawn greyed out, with everything on it: a locked button must
-/// not look like one that can be pressed.
+/// not look like one that can be pressed. One held down by a finger is drawn a little darker, so a
+/// tap shows where it landed.
 glm::vec4 drawnColor(const UiElement& e, glm::vec4 color) {
     for (const SceneObject* o = &e.object(); o != nullptr; o = o->parent()) {
         const auto* control = o->get<UiControl>();
         if (control != nullptr && !control->interactable() && control->greysOut()) {
             constexpr glm::vec4 kDisabledTint{0.6f, 0.6f, 0.6f, 0.55f};
             return color * kDisabledTint;
+        }
+        if (control != nullptr && control->pressed()) {
+            constexpr glm::vec4 kPressedTint{0.75f, 0.75f, 0.75f, 1.0f};
+            return color * kPressedTint;
         }
     }
     return color;

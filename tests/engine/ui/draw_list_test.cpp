@@ -51,4 +51,22 @@ TEST(UiDrawList, AValueBarThatDoesNotGreyOutKeepsItsColoursUnlessItsParentIsLock
     EXPECT_LT(drawnColorOf(f, "Speed").w, 1.0f);
 }
 
+// A finger on a button shows: the button and its label are drawn darker until it lifts.
+TEST(UiDrawList, AButtonHeldDownIsDrawnDarkerWithItsLabel) {
+    uitest::UiFixture f;
+    sw::SceneObject* o = f.centred("Start", {300, 100});
+    o->add<sw::ui::Image>(glm::vec4(1.0f, 0.8f, 0.0f, 1.0f));
+    o->add<sw::ui::Button>();
+    sw::SceneObject* label = f.centred("Start Label", {300, 100}, o);
+    label->add<sw::ui::Text>()->setColor(glm::vec4(1.0f));
+    const glm::vec4 up = drawnColorOf(f, "Start");
+    f.down({960.0f, 540.0f});
+    const glm::vec4 held = drawnColorOf(f, "Start");
+    EXPECT_LT(held.x, up.x);
+    EXPECT_EQ(held.w, up.w) << "darker, not see-through";
+    EXPECT_LT(drawnColorOf(f, "Start Label").x, 1.0f);
+    f.up({960.0f, 540.0f});
+    EXPECT_EQ(drawnColorOf(f, "Start"), up) << "lifted: as before";
+}
+
 }  // namespace
