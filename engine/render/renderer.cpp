@@ -254,6 +254,10 @@ void Renderer::prepareScene(Services& services, Scene& scene) {
     preparedLoad_ = services.get<SceneManager>().loadsCompleted();
     toPrepare_ = wantedPrograms(services, scene);
     if (!firstOfRun) {
+        // The scene that went takes the programs only it could draw with (the menu's showroom
+        // leaves with the menu), before the new scene's are built: the driver keeps close to a
+        // megabyte for each program, so the two scenes' never add up.
+        shaders_.releaseAllBut(toPrepare_);
         stats_.programsPrepared += shaders_.prepare(toPrepare_);
         stats_.loadedPrograms = stats_.programsPrepared > 0;
         toPrepare_.clear();

@@ -1,5 +1,7 @@
 #include "engine/render/shader_library.h"
 
+#include <set>
+
 #include "engine/core/log.h"
 #include "engine/render/shader_sources.h"
 
@@ -50,6 +52,14 @@ int ShaderLibrary::prepare(const std::vector<Variant>& wanted) {
         ++built;
     }
     return built;
+}
+
+int ShaderLibrary::releaseAllBut(const std::vector<Variant>& wanted) {
+    std::set<std::string> keep;
+    for (const Variant& v : wanted)
+        keep.insert(keyOf(v.program, v.defines));
+    return static_cast<int>(
+        std::erase_if(variants_, [&](const auto& kv) { return keep.count(kv.first) == 0; }));
 }
 
 GlShader* ShaderLibrary::get(const std::string& program, const std::vector<std::string>& defines) {

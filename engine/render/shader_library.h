@@ -10,7 +10,8 @@
 namespace sw::render {
 
 // Compiled programs by program name and set of defines: a material's keywords select a variant,
-// which is built the first time it is drawn and kept for the run.
+// which is built the first time it is drawn (or ahead of it) and kept until a scene that cannot
+// use it comes in.
 class ShaderLibrary {
   public:
     explicit ShaderLibrary(bool es) : es_(es) {}
@@ -28,6 +29,8 @@ class ShaderLibrary {
     };
     /// Builds those of `wanted` that are not built yet; returns how many it built.
     int prepare(const std::vector<Variant>& wanted);
+    /// Deletes the variants `wanted` does not list (a failed build's record too); returns how many.
+    int releaseAllBut(const std::vector<Variant>& wanted);
     /// Builds one variant without keeping it; the compiler's log when it fails, else empty.
     std::string check(const std::string& program, std::vector<std::string> defines);
 

@@ -1,5 +1,6 @@
 // A scene's programs are built before anything needs them: a later scene's all before its first
-// frame is drawn, the run's first scene's over the frames after its first.
+// frame is drawn, the run's first scene's over the frames after its first; a scene that goes takes
+// the programs only it could use along.
 #include <gtest/gtest.h>
 
 #include "demo_scene.h"
@@ -58,6 +59,14 @@ TEST(ProgramPreparation, EveryProgramASceneCanUseIsBuiltBeforeItIsFirstDrawn) {
     r.render(world.engine().services(), {64, 64});
     EXPECT_FALSE(r.stats().loadedPrograms) << "once per scene";
     EXPECT_EQ(r.stats().programsPrepared, 0);
+
+    // Back to a scene that cannot use the race's streaks or smoke: those programs go with it.
+    world.engine().scenes().loadImmediately(0);
+    r.render(world.engine().services(), {64, 64});
+    EXPECT_EQ(r.shaders().built("motionblur", {}), nullptr);
+    for (const auto& v : r.wantedPrograms(world.engine().services(), world.scene()))
+        EXPECT_NE(r.shaders().built(v.program, v.defines), nullptr) << v.program;
+    EXPECT_EQ(static_cast<int>(r.shaders().variantCount()), r.stats().shaderVariants);
 }
 
 }  // namespace
