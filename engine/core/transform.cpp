@@ -122,7 +122,12 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::mat4 Transform::worldToLocal() const {
-    return glm::inverse(localToWorld());
+    const std::uint64_t version = chainVersion();
+    if (inverseVersion_ != version) {
+        inverse_ = glm::inverse(localToWorld());
+        inverseVersion_ = version;
+    }
+    return inverse_;
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {

@@ -71,7 +71,9 @@ class Transform {
     std::uint64_t version_ = nextVersion();
     mutable std::uint64_t worldVersion_ = 0;  ///< chainVersion() when world_ was made; 0 none
     mutable std::uint64_t rotationVersion_ = 0;
+    mutable std::uint64_t inverseVersion_ = 0;
     mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverse_{1.0f};  ///< of world_
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
