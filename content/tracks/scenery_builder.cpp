@@ -593,7 +593,9 @@ void buildScenery(sw::Scene& scene, sw::SceneObject* parent, const TrackData& tr
     sw::render::MaterialLibrary& materials = scene.engine().materials();
     sw::render::Material& lit = materials.obtain("Scenery", "Standard");
     sw::render::Material& glow = materials.obtain("Scenery Glow", "Unlit");
-    kit.addTo(scene, parent, lit, glow);
+    // Past where the haze leaves 2 % of a thing's own colour, nobody can tell it is there.
+    const float hazeReach = 2.0f / std::max(theme.fogDensity, 1e-4f);
+    kit.addTo(scene, parent, lit, glow, std::min(400.0f, hazeReach), std::min(800.0f, hazeReach));
     shoulders(scene, parent, line, track,
               materials.obtain("Shoulder " + theme.name, "Standard", [&](sw::render::Material& m) {
                   m.setColor("_Color", shade(theme.ground, 0.85f));

@@ -185,7 +185,7 @@ void SceneryKit::mesh(Batch batch, const Mesh& piece, const glm::mat4& place, co
 }
 
 void SceneryKit::addTo(sw::Scene& scene, sw::SceneObject* parent, sw::render::Material& lit,
-                       sw::render::Material& glow, float reach) {
+                       sw::render::Material& glow, float reach, float glowReach) {
     SceneryCuller* culler = nullptr;
     for (sw::SceneObject* child : parent->children()) {
         if ((culler = child->get<SceneryCuller>()) != nullptr)
@@ -220,7 +220,7 @@ void SceneryKit::addTo(sw::Scene& scene, sw::SceneObject* parent, sw::render::Ma
             culler->add({r,
                          {mesh->boundsMin().x, mesh->boundsMin().z},
                          {mesh->boundsMax().x, mesh->boundsMax().z},
-                         batch == Batch::Glow ? 2.0f * reach : reach});
+                         batch == Batch::Glow ? glowReach : reach});
         }
     }
 }

@@ -52,12 +52,13 @@ class SceneryKit {
     void mesh(Batch batch, const sw::render::Mesh& piece, const glm::mat4& place, const glm::vec4& color);
 
     /// One object per filled cell and kind under `parent`; the lit kinds wear `lit`, the glowing
-    /// one `glow`; the obstacles are tagged "obstacle" and solid; all lie on kSceneryLayer. Scenery casts no
-    /// shadows: the field would spread the sun's map over the whole track for little to see. The cells are
-    /// drawn only within `reach` metres of the camera (lit windows and lamps at night twice as far), through
-    /// the scene's SceneryCuller under `parent` (made with the first cells).
+    /// one `glow`; the obstacles are tagged "obstacle" and solid; all lie on kSceneryLayer.
+    /// Scenery casts no shadows: the field would spread the sun's map over the whole track for
+    /// little to see. The cells are drawn only within `reach` metres of the camera (lit windows
+    /// and lamps at night within `glowReach`), through the scene's SceneryCuller under `parent`
+    /// (made with the first cells).
     void addTo(sw::Scene& scene, sw::SceneObject* parent, sw::render::Material& lit,
-               sw::render::Material& glow, float reach = 400.0f);
+               sw::render::Material& glow, float reach = 400.0f, float glowReach = 800.0f);
 
     [[nodiscard]] std::size_t triangleCount() const;
 
