@@ -1,3 +1,4 @@
+#include "content/garage/input_shield.h"
 #include "content/garage/menu_kit.h"
 #include "content/garage/menu_panels.h"
 #include "engine/core/scene.h"
@@ -35,8 +36,9 @@ void buildMenuOverlays(MenuKit& kit, sw::SceneObject* canvas, game::MainMenu& me
 
     // Over everything else: the fade, then the loading screen on top of it.
     sw::SceneObject* fade = kit.layer("Fade", canvas);
-    fade->add<sw::ui::Image>(vec4(0.0f, 0.0f, 0.0f, 0.0f));
+    sw::ui::Image* cover = fade->add<sw::ui::Image>(vec4(0.0f, 0.0f, 0.0f, 0.0f));
     menu.FadeBackGround = fade->add<sw::ui::Animator>(sw::ui::Animator::fade("FadeOut", kFadeSeconds));
+    fade->add<InputShield>()->cover = cover;
 
     sw::SceneObject* loading = kit.layer("Loading", canvas);
     kit.backdrop("Loading Backdrop", loading, vec4(0.03f, 0.03f, 0.04f, 1.0f));

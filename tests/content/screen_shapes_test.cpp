@@ -29,6 +29,8 @@ struct Screen {
 };
 
 const std::string kGarage = "frames 5\ntap @CurrentPanel(1)\nframes 5\n";
+// A lap of level 1 driven by the autopilot, to its finish.
+const std::string kLap = "wait 4\nautopilot on\nuntil GameUI.gameFinished true 240\n";
 const std::string kCustomise = kGarage + "tap @CustomizeVehicle\nframes 5\n";
 
 const Screen kScreens[] = {
@@ -48,6 +50,8 @@ const Screen kScreens[] = {
     {"race-hud", "wait 6", {"--scene", "1"}},
     {"race-paused", "wait 6\ntap @PauseGame\nframes 5", {"--scene", "1"}},
     {"free-drive", "wait 6", {"--scene", "13"}},
+    {"bonus-offer", kLap + "wait 3", {"--scene", "1"}},
+    {"results", kLap + "wait 3\ntap @pasgec\nframes 30", {"--scene", "1"}},
 };
 
 // A case's name in the test list, not its bytes.

@@ -277,4 +277,19 @@ TEST(MenuScenario, EscapeGoesBackOneStepFromEveryPanel) {
     }
 }
 
+// While the screen fades to a race nothing under the fade can be reached: the back key (or a
+// tap) used to open the main panel under it for a moment before the race came up.
+TEST(MenuScenario, NothingUnderTheFadeToARaceAnswers) {
+    MenuScript game;
+    const auto r = game.run(
+        "frames 2\ntap @CurrentPanel(2)\nframes 2\ntap @StartGame\nframes 2\nkey down escape\nframes 2\n"
+        "key up escape\nframes 2\ndump ui\nuntil scene level1 20\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json ui = MenuScript::dumps(r, "ui").at(0);
+    EXPECT_EQ(MenuScript::element(ui, "Level Back", "button")["visible"], true) << "the level panel stays";
+    EXPECT_EQ(MenuScript::element(ui, "Play", "button")["visible"], false);
+    for (const Json& e : ui)
+        EXPECT_NE(e.value("usable", false), true) << e["name"] << " can be reached under the fade";
+}
+
 }  // namespace
