@@ -110,6 +110,21 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
     backend.renderer().setProfiling(false);
     for (const auto& [name, stageMs] : sums)
         stages[name] = stageMs;
+    // And what each material's draws cost, slowest first, in frames of their own (waiting for
+    // every draw slows the stages down).
+    backend.renderer().setDrawProfiling(true);
+    std::map<std::string, double> drawSums;
+    for (int i = 0; i < kProfiled; ++i) {
+        engine.tick();
+        for (const auto& [name, drawMs] : backend.renderer().stats().drawMs)
+            drawSums[name] += drawMs / kProfiled;
+    }
+    backend.renderer().setDrawProfiling(false);
+    std::vector<std::pair<std::string, double>> byCost(drawSums.begin(), drawSums.end());
+    std::sort(byCost.begin(), byCost.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    nlohmann::ordered_json draws = nlohmann::ordered_json::object();
+    for (const auto& [name, drawMs] : byCost)
+        draws[name] = drawMs;
     // The five slowest frames from the countdown on, counted from its first frame.
     std::sort(all.begin(), all.end(), [](const Frame& a, const Frame& b) { return a.ms > b.ms; });
     nlohmann::ordered_json hitches = nlohmann::ordered_json::array();
@@ -163,6 +178,7 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
         {"peakMemoryMB", peakMemoryMB()},
         {"heapMB", heapInUseMB()},
         {"stageMs", stages},
+        {"drawMs", draws},
         {"hitches", hitches},
     };
     std::cout << out.dump() << std::endl;

@@ -424,7 +424,22 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
                 } else {
                     glEnable(GL_CULL_FACE);
                 }
+                const bool timed = drawProfiling_ && mainViewDrawing_;
+                std::chrono::steady_clock::time_point start;
+                if (timed) {
+                    glFinish();
+                    start = std::chrono::steady_clock::now();
+                }
                 items[i].mesh->draw(instanceBuffer_, i * sizeof(glm::mat4), static_cast<int>(j - i));
+                if (timed) {
+                    glFinish();
+                    std::string key = items[i].material->name();
+                    if (receiversOnly)
+                        key += " (shadowed)";
+                    stats_.drawMs[key] +=
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                            .count();
+                }
                 ++stats_.drawCalls;
                 stats_.triangles += items[i].mesh->indexCount() / 3 * static_cast<int>(j - i);
             }
@@ -775,7 +790,9 @@ void Renderer::drawMainView(Services& services, Scene& scene, Camera& camera, co
     if (plan.direct()) {
         // Nothing to do between the scene and the screen: draw straight into it. On a software
         // renderer every full-screen pass saved is a few milliseconds.
+        mainViewDrawing_ = true;
         renderCamera(services, scene, camera, env, finalTarget, screenRect, flare);
+        mainViewDrawing_ = false;
         if (flare) {
             flare_.read(finalTarget != 0);
             glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
@@ -787,7 +804,9 @@ void Renderer::drawMainView(Services& services, Scene& scene, Camera& camera, co
     // that ask for it, then the screen effects, then scaled onto the screen.
     glm::ivec2 px;
     const GLuint sceneTarget = effects_.beginScene(plan, glm::ivec2(screenRect.z, screenRect.w), px);
+    mainViewDrawing_ = true;
     renderCamera(services, scene, camera, env, sceneTarget, {0, 0, px.x, px.y}, flare);
+    mainViewDrawing_ = false;
     stats_.drawCalls += effects_.apply(plan, camera, viewProj, prev, finalTarget, screenRect, emptyVao_);
     stage("effects");
     stats_.drawCalls += effects_.present(finalTarget, screenRect, emptyVao_);

@@ -57,6 +57,12 @@ class Renderer {
         /// Milliseconds per stage of the last frame ("shadows", "opaque", "sky", …), measured
         /// only while profiling is on.
         std::map<std::string, double> stageMs;
+        /// Milliseconds per material in the main view's opaque and see-through draws of the last
+        /// frame, measured only while draw profiling is on; "(shadowed)" marks the second pass
+        /// that looks shadows up. Each draw is waited for, which adds a fixed cost of waking the
+        /// driver's threads to every one (a tenth of a millisecond or two on a software renderer):
+        /// small draws read high.
+        std::map<std::string, double> drawMs;
     };
 
     explicit Renderer(bool es = false);
@@ -76,6 +82,8 @@ class Renderer {
     [[nodiscard]] const std::string& contextVersion() const { return contextVersion_; }
     /// Times each stage by waiting for the GPU after it: for benchmarks, it slows frames down.
     void setProfiling(bool on) { profiling_ = on; }
+    /// Waits for each draw of the main view and times it by material (Stats::drawMs).
+    void setDrawProfiling(bool on) { drawProfiling_ = on; }
     [[nodiscard]] ShaderLibrary& shaders() { return shaders_; }
 
     /// Every program the scene can draw with at the current quality level: its materials' variants
@@ -165,7 +173,9 @@ class Renderer {
     std::vector<ShaderLibrary::Variant> toPrepare_;  ///< still to build, one a frame
     unsigned passStamp_ = 0;
     bool profiling_ = false;
-    int compiledVariants_ = 0;  ///< shader variants when the compiler last let its memory go
+    bool drawProfiling_ = false;
+    bool mainViewDrawing_ = false;  ///< the camera drawn now is the main view
+    int compiledVariants_ = 0;      ///< shader variants when the compiler last let its memory go
     std::chrono::steady_clock::time_point stageStart_{};
     LensFlare flare_{shaders_};
     std::unique_ptr<UiPainter> ui_;
