@@ -20,14 +20,15 @@ namespace app {
 // Frames of the race scene at the chosen quality, timed on the wall clock; one JSON line out.
 // The autopilot drives, so the frames are those of a race: the car moving, the view streaking
 // and smoke behind the wheels.
-int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames,
+int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int race, int frames,
                 const std::atomic<int>& interrupted) {
-    // A player comes to a race from the menu: its first frame is then the one that builds the
-    // race's programs (the run's first scene spreads them instead).
-    const int race = engine.scenes().activeIndex();
-    if (race > 0) {
-        engine.scenes().loadImmediately(0);
-        engine.tick();
+    // A player comes to a race from the menu, the run's first scene, after a while in it (its
+    // programs built): the race's first frame then builds the race's programs, and the peak of
+    // memory is the one a player's run reaches.
+    if (race != engine.scenes().activeIndex()) {
+        constexpr int kMenuFrames = 40;
+        for (int i = 0; i < kMenuFrames && !interrupted; ++i)
+            engine.tick();
         engine.scenes().loadImmediately(race);
     }
     const auto since = [](std::chrono::steady_clock::time_point t) {

@@ -11,7 +11,9 @@ namespace app {
 
 /// Frames of the race scene at the chosen quality, timed on the wall clock; one JSON line out.
 /// Stops early once `interrupted` holds a signal number. Returns the process exit status.
-int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int frames, const std::atomic<int>& interrupted);
+/// The race is scene `race`, come to from the scene active now (the menu) as a player does.
+int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int race, int frames,
+                const std::atomic<int>& interrupted);
 
 /// Milliseconds since the process started, at each step of the way to the first frame.
 struct StartupTimes {

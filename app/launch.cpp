@@ -209,7 +209,8 @@ int launch(const LaunchOptions& options) {
             return 2;
         }
         const double windowMs = millisecondsSinceStart();
-        engine.scenes().loadImmediately(first);
+        // The render benchmark starts where a player does, in the menu, and goes to its race.
+        engine.scenes().loadImmediately(options.bench == "render" ? 0 : first);
         const double sceneMs = millisecondsSinceStart();
 
         std::unique_ptr<sw::OffscreenCapture> offscreen;
@@ -220,7 +221,7 @@ int launch(const LaunchOptions& options) {
         }
 
         if (options.bench == "render") {
-            status = benchRender(engine, *window, options.benchFrames, gInterrupted);
+            status = benchRender(engine, *window, first, options.benchFrames, gInterrupted);
         } else if (options.bench == "startup") {
             benchStartup(engine, *window, {beforeWindowMs, windowMs, sceneMs});
         } else if (!options.script.empty()) {
