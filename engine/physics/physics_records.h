@@ -73,7 +73,8 @@ struct ColliderRecord {
     glm::vec3 position{0.0f};  ///< the object's world pose when last placed
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
-    int rayItem = -1;  ///< its place in the statics' ray index, while in the world
+    int rayItem = -1;      ///< its place in the statics' ray index, while in the world
+    std::size_t slot = 0;  ///< its place in the world's list of records
 };
 
 struct BodyRecord {

@@ -154,7 +154,7 @@ int PhysicsWorld::bodyCount() const {
 
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(std::count_if(impl_->colliderRecords.begin(), impl_->colliderRecords.end(),
-                                          [](const auto& r) { return r->inWorld; }));
+                                          [](const auto& r) { return r != nullptr && r->inWorld; }));
 }
 
 void PhysicsWorld::add(Collider& collider) {
@@ -168,7 +168,12 @@ void PhysicsWorld::remove(Collider& collider) {
     if (collider.world_ != this)
         return;
     impl_->destroyColliderRecord(collider);
-    std::erase(impl_->colliders, &collider);
+    // In the list once (add() takes a collider of no world only); found from the front, where a
+    // scene's teardown finds it: the whole teardown is no longer quadratic in its colliders.
+    if (const auto at = std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider);
+        at != impl_->colliders.end()) {
+        impl_->colliders.erase(at);
+    }
     std::erase(impl_->changed, &collider);
     collider.world_ = nullptr;
     impl_->structureDirty = true;

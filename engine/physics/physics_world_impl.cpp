@@ -23,6 +23,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
 
 PhysicsWorld::Impl::~Impl() {
     for (auto& r : colliderRecords) {
+        if (r == nullptr)
+            continue;
         if (r->inWorld)
             world.removeCollisionObject(r->object.get());
         if (r->carrier == nullptr)
@@ -73,7 +75,14 @@ void PhysicsWorld::Impl::destroyColliderRecord(Collider& c) {
         std::erase(carried, r);
     }
     c.record_ = nullptr;
-    std::erase_if(colliderRecords, [r](const auto& p) { return p.get() == r; });
+    colliderRecords[r->slot].reset();
+    if (++emptyRecordSlots * 3 > colliderRecords.size()) {
+        // The rest keep their order: the full static pass walks them in it.
+        std::erase(colliderRecords, nullptr);
+        for (std::size_t i = 0; i < colliderRecords.size(); ++i)
+            colliderRecords[i]->slot = i;
+        emptyRecordSlots = 0;
+    }
 }
 
 void PhysicsWorld::Impl::createColliderRecord(Collider& c, BodyRecord* carrier) {
@@ -112,6 +121,7 @@ void PhysicsWorld::Impl::createColliderRecord(Collider& c, BodyRecord* carrier) 
     } else {
         carried.push_back(r.get());
     }
+    r->slot = colliderRecords.size();
     colliderRecords.push_back(std::move(r));
     setInWorld(placed, c.isActiveAndEnabled() && (carrier == nullptr || carrier->inWorld));
 }
@@ -292,6 +302,8 @@ void PhysicsWorld::Impl::sync() {
     } else {
         staticsMoved = false;
         for (auto& r : colliderRecords) {
+            if (r == nullptr)
+                continue;
             if (r->carrier != nullptr) {
                 setInWorld(*r, r->collider->isActiveAndEnabled() && r->carrier->inWorld);
                 continue;

@@ -59,7 +59,10 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<Collider*> colliders;
+    /// In the order they were made; a destroyed one leaves an empty slot until a third of the
+    /// slots are empty (a scene's teardown destroys them all, and finding each one was quadratic).
     std::vector<std::unique_ptr<physics_detail::ColliderRecord>> colliderRecords;
+    std::size_t emptyRecordSlots = 0;
     /// The records of triggers carried by bodies, in the order of colliderRecords: they follow
     /// their body every step.
     std::vector<physics_detail::ColliderRecord*> carried;

@@ -389,5 +389,42 @@ TEST(Physics, BodiesLeaveTheWorldWithTheirObjects) {
     EXPECT_NEAR(glm::length(b->transform().position() - parked), 0.0f, 0.05f);
 }
 
+// Statics destroyed in any order, past the point where the world tidies its list, leave exactly
+// the others in it: still found by rays, still moved when their object moves.
+TEST(Physics, StaticsDestroyedInAnyOrderLeaveTheOthersInTheWorld) {
+    test::TestWorld world(0.02f);
+    std::vector<SceneObject*> posts;
+    world.load([&](Scene& s) {
+        for (int i = 0; i < 30; ++i)
+            posts.push_back(
+                staticBox(s, "Post" + std::to_string(i), {static_cast<float>(i) * 3.0f, 0, 0}, {1, 1, 1}));
+    });
+    world.frames(1);
+    PhysicsWorld& physics = sw::PhysicsWorld::of(world.scene());
+    auto standing = [&](int i) {
+        const auto hit = physics.rayCast({static_cast<float>(i) * 3.0f, 5, 0}, {0, -1, 0}, 10);
+        return hit.has_value() && hit->object == posts[static_cast<std::size_t>(i)];
+    };
+    std::vector<bool> gone(posts.size(), false);
+    const int order[] = {7, 0, 29, 13, 14, 3, 22, 8, 1, 28, 15, 9, 21, 4};  // past a third, then on
+    int left = static_cast<int>(posts.size());
+    for (const int i : order) {
+        world.scene().destroy(posts[static_cast<std::size_t>(i)]);
+        gone[static_cast<std::size_t>(i)] = true;
+        --left;
+        world.frames(1);
+        ASSERT_EQ(physics.colliderCount(), left);
+        for (int j = 0; j < static_cast<int>(posts.size()); ++j)
+            ASSERT_EQ(standing(j), !gone[static_cast<std::size_t>(j)]) << "post " << j << " after " << i;
+    }
+    // One of those left moved: the world follows it.
+    posts[5]->transform().setPosition({0, 0, 40});
+    world.frames(1);
+    const auto hit = physics.rayCast({0, 5, 40}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, posts[5]);
+    EXPECT_FALSE(standing(5));
+}
+
 }  // namespace
 }  // namespace sw
