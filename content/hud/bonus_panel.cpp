@@ -46,7 +46,7 @@ void buildBonusPanel(sw::Scene& scene) {
             bonus->cokparaal();
             offer->close();
         });
-    kit.button("Bonus Pass", card, kBottom, {230.0f, 50.0f}, {400.0f, 120.0f}, "NO THANKS", kButton, 48)
+    kit.backButton("Bonus Pass", card, kBottom, {230.0f, 50.0f}, {400.0f, 120.0f}, "NO THANKS", kButton, 48)
         ->bind("pasgec", [bonus, offer] {
             bonus->pasgec();
             offer->close();

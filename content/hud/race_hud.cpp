@@ -16,6 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/animator.h"
+#include "engine/ui/back_key.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -316,8 +317,11 @@ void buildResultsPanel(Kit& kit, SceneObject* canvas, game::GameUI& ui,
 
     kit.button("Results Restart", finish.root, kCentre, {-280.0f, -380.0f}, {480.0f, 120.0f}, "RESTART")
         ->bind("RestartGame", [&ui] { ui.RestartGame(); });
-    kit.button("Results Menu", finish.root, kCentre, {280.0f, -380.0f}, {480.0f, 120.0f}, "MENU")
-        ->bind("MainMenu", [&ui] { ui.MainMenu(); });
+    sw::ui::Button* toMenu =
+        kit.button("Results Menu", finish.root, kCentre, {280.0f, -380.0f}, {480.0f, 120.0f}, "MENU");
+    toMenu->bind("MainMenu", [&ui] { ui.MainMenu(); });
+    // After the finish Escape no longer pauses: the back key leaves for the menu, as MENU does.
+    toMenu->object().add<sw::ui::BackKey>();
     finish.root->setActive(false);
 }
 

@@ -292,4 +292,25 @@ TEST(MenuScenario, NothingUnderTheFadeToARaceAnswers) {
         EXPECT_NE(e.value("usable", false), true) << e["name"] << " can be reached under the fade";
 }
 
+// After the finish Escape no longer pauses; the back key answers the screen on show: first the
+// bonus offer (declined, as NO THANKS), then the results (to the menu, as MENU).
+TEST(MenuScenario, AfterTheFinishTheBackKeyDeclinesTheBonusThenLeavesForTheMenu) {
+    MenuScript game;
+    const auto r = game.run(
+        "tap @CurrentPanel(2)\ntap @StartGame\nuntil scene level1 20\nwait 4\nautopilot on\n"
+        "until GameUI.gameFinished true 240\nwait 3\ndump ui\ndump store\n"
+        "key down escape\nframes 2\nkey up escape\nframes 3\ndump ui\ndump store\n"
+        "key down escape\nframes 2\nkey up escape\nuntil scene menu 20\nframes 2\ndump ui\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto uis = MenuScript::dumps(r, "ui");
+    const auto stores = MenuScript::dumps(r, "store");
+    ASSERT_EQ(uis.size(), 3u);
+    EXPECT_EQ(MenuScript::element(uis[0], "Bonus Pass", "button")["usable"], true) << "the offer is up";
+    EXPECT_EQ(MenuScript::element(uis[1], "Bonus Pass", "button")["visible"], false);
+    EXPECT_EQ(MenuScript::element(uis[1], "Results Menu", "button")["usable"], true);
+    EXPECT_EQ(MenuScript::values(stores.at(1))["GameScore"], MenuScript::values(stores.at(0))["GameScore"])
+        << "declined: no bonus paid";
+    EXPECT_EQ(MenuScript::element(uis[2], "Play", "button")["usable"], true);
+}
+
 }  // namespace
