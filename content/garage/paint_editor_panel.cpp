@@ -94,9 +94,12 @@ class Page {
         game::RuntimeEdit* edit = &edit_;
         for (std::size_t k = 0; k < kSwatches.size(); ++k) {
             const std::string swatchName = name + " " + std::to_string(k + 1);
-            sw::ui::Button* b =
-                kit_.button(swatchName, row, kLeft, {270.0f + static_cast<float>(k) * 52.0f, 0.0f},
-                            {44.0f, 44.0f}, "", kSwatches[k], 30, "circle");
+            const float x = 270.0f + static_cast<float>(k) * 52.0f;
+            // A light edge, so the black swatch shows on the dark panel.
+            kit_.image(swatchName + " Edge", row, kLeft, {x - 3.0f, 0.0f}, {50.0f, 50.0f},
+                       glm::vec4(1.0f, 1.0f, 1.0f, 0.3f), "circle");
+            sw::ui::Button* b = kit_.button(swatchName, row, kLeft, {x, 0.0f}, {44.0f, 44.0f}, "",
+                                            kSwatches[k], 30, "circle");
             SceneObject* swatch = &b->object();
             b->bind(handler, std::to_string(k + 1), [edit, call, swatch] { (edit->*call)(swatch); });
         }

@@ -482,6 +482,22 @@ TEST(Screens, PaintSwatchesShowBothColoursOfATwoToneAndAPearl) {
     EXPECT_LT(glm::length(far - turned), glm::length(far - face)) << "turning to the second hue at the right";
 }
 
+// The paint studio's black swatch (the eighth of each colour row) shows on the dark panel by its
+// light edge: right outside the swatch the edge is lighter than the panel beside it.
+TEST(Screens, ThePaintStudiosBlackSwatchShowsOnItsPanel) {
+    const test::Shot shot = test::shootScreen(
+        "paint-studio-swatches",
+        kShowroom +
+            "tap @CustomizeVehicle\ntap @OpenPaintStudio\nuntil scene paintStudio 20\nframes 10\ndump ui",
+        {"--size", "1920x1080"});
+    ASSERT_FALSE(shot.image.empty());
+    const glm::vec3 edge = pixelOf(shot, "Base Colour 8 Edge", 0.03f, 0.5f);
+    const glm::vec3 panel = pixelOf(shot, "Base Colour 8 Edge", 0.0f, 0.5f, -3.0f);
+    const glm::vec3 swatch = pixelOf(shot, "Base Colour 8", 0.5f, 0.5f);
+    EXPECT_LT(brightness(swatch), 0.12f) << "a black swatch";
+    EXPECT_GT(brightness(edge), brightness(panel) + 0.08f) << "its edge stands out from the panel";
+}
+
 TEST(Screens, PaintShopShowsThePreviewedPaint) {
     const std::string open =
         "frames 5\ntap @CurrentPanel(1)\nframes 10\ntap @CustomizeVehicle\nframes 10\n"
