@@ -39,10 +39,13 @@ key up space
 wait 0.3
 key up right
 wait 1.2" --scene 1
+# The lap finds every coin bag, so the bonus offer comes up over the results: turn it down.
 shoot results "wait 4
 autopilot on
 until GameUI.gameFinished true 240
-frames 60" --scene 1
+frames 60
+tap @pasgec
+frames 30" --scene 1
 shoot level-canyon "wait 4
 autopilot on
 wait 14" --scene 4
