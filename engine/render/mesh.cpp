@@ -9,13 +9,17 @@
 
 namespace sw::render {
 
-std::uint32_t Mesh::addVertex(const Vertex& v) {
+void Mesh::growBounds(const glm::vec3& p) {
     if (vertices_.empty()) {
-        min_ = max_ = v.position;
+        min_ = max_ = p;
     } else {
-        min_ = glm::min(min_, v.position);
-        max_ = glm::max(max_, v.position);
+        min_ = glm::min(min_, p);
+        max_ = glm::max(max_, p);
     }
+}
+
+std::uint32_t Mesh::addVertex(const Vertex& v) {
+    growBounds(v.position);
     vertices_.push_back(v);
     ++revision_;
     return static_cast<std::uint32_t>(vertices_.size() - 1);
@@ -47,12 +51,7 @@ void Mesh::append(const Mesh& other, const glm::mat4& transform, const glm::vec4
         v.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
         v.normal = glm::normalize(normalMatrix * v.normal);
         v.color *= tint;
-        if (vertices_.empty()) {
-            min_ = max_ = v.position;
-        } else {
-            min_ = glm::min(min_, v.position);
-            max_ = glm::max(max_, v.position);
-        }
+        growBounds(v.position);
         vertices_.push_back(v);
     }
     revision_ += other.vertices_.size();  // one for each vertex added, as addVertex counts

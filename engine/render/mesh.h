@@ -51,6 +51,9 @@ class Mesh {
     [[nodiscard]] std::uint64_t revision() const { return revision_; }
 
   private:
+    /// Widens the bounds to take in a vertex about to be added (the first one sets them).
+    void growBounds(const glm::vec3& p);
+
     std::string name_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
