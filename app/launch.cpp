@@ -126,13 +126,6 @@ int launch(const LaunchOptions& options) {
         return sw::automation::ScriptRunner::kMalformed;
     }
 
-    // The showroom's bars come from driving each car for a while on a test ground of its own
-    // (tens of milliseconds): a window takes longer than that to open, so they are measured on a
-    // worker meanwhile and the menu's build finds them made. Headless, nothing runs beside it.
-    std::future<void> figures;
-    if (!headless)
-        figures = std::async(std::launch::async, [] { content::vehicleFigures(); });
-
     sw::Store store;
     std::string problem;
     const std::filesystem::path storePath =
@@ -196,6 +189,14 @@ int launch(const LaunchOptions& options) {
                            "virtual display first (Xvfb :1 & DISPLAY=:1 sideways).");
             return 1;
         }
+        // The showroom's bars come from driving each car for a while on a test ground of its own
+        // (tens of milliseconds): they are measured on a worker while the engine gets ready, and the
+        // menu's build finds them made. Not before the window is open: opening it can fork (D-Bus
+        // starting a session bus), and a thread busy allocating across a fork can leave the child
+        // stuck on a lock that thread held. Headless, nothing runs beside it.
+        std::future<void> figures;
+        if (!headless)
+            figures = std::async(std::launch::async, [] { content::vehicleFigures(); });
         if (options.quality > 0)
             engine.graphics().quality().pin(options.quality - 1);
         engine.scenes().setBuildList(content::buildList());
