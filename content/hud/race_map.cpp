@@ -3,6 +3,7 @@
 #include "content/garage/menu_kit.h"
 #include "content/hud/square_viewport.h"
 #include "content/tracks/scenery_kit.h"
+#include "content/vehicles/vehicle_templates.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -37,6 +38,9 @@ void buildRaceMap(sw::Scene& scene, sw::SceneObject* markerTarget) {
     // The road, its kerbs and walls make the map; trees and buildings seen from above would
     // only clutter it (and cost as much to draw as the main view's).
     camera->cullingMask &= ~(1u << kSceneryLayer);
+    // The player's car is the arrow at the map's centre; its body and wheels under it would cost
+    // as many triangles as the whole map.
+    camera->cullingMask &= ~(1u << kCarLayer);
     auto* map = scene.create("MiniMap")->add<game::MiniMap>();
     map->mapPlane = plane;
     map->miniMapCamera = mapCamera;

@@ -33,6 +33,13 @@
 namespace content {
 namespace {
 
+// Only the drawn parts move: none of them carries a collider (the vehicle's own are on its root).
+void putOnCarLayer(sw::SceneObject& object) {
+    object.setLayer(kCarLayer);
+    for (sw::SceneObject* child : object.children())
+        putOnCarLayer(*child);
+}
+
 // The look, and what the garage chose: the worn paint goes on the body and the fitted wheel set
 // is shown, both when the car starts.
 void dress(sw::SceneObject& root, int index, const sw::VehicleSettings& settings,
@@ -47,6 +54,14 @@ void dress(sw::SceneObject& root, int index, const sw::VehicleSettings& settings
 
     auto* wheels = root.add<game::tekerGiris>();
     wheels->teker = model.wheelSets;
+
+    putOnCarLayer(*model.body);
+    for (const auto& set : model.wheelSets) {
+        for (sw::SceneObject* holder : set) {
+            if (holder != nullptr)
+                putOnCarLayer(*holder);
+        }
+    }
 }
 
 // The car's tyre smoke wears the app-wide material the garage colours. A race started before the

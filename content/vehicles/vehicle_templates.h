@@ -7,6 +7,10 @@
 
 namespace content {
 
+/// Layer of the race car's body and wheels: the minimap shows the car as its own arrow and leaves
+/// them out. The car's colliders stay where the vehicle put them, so rays see it as before.
+constexpr int kCarLayer = 11;
+
 /// Name of a vehicle's app-wide materials: "Vehicle 0 Paint", "Vehicle 0 Wheels", "Vehicle 0 Smoke".
 std::string vehicleMaterialName(int index, const char* part);
 

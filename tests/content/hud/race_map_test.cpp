@@ -1,0 +1,55 @@
+#include "content/hud/race_map.h"
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/build_list.h"
+#include "content/vehicles/vehicle_templates.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "support/test_world.h"
+
+namespace content {
+namespace {
+
+bool drawnBy(const sw::render::Camera& camera, const sw::SceneObject& object) {
+    return (camera.cullingMask & (1u << object.layer())) != 0;
+}
+
+// The minimap shows the player's car as its arrow: the car's body and wheels are left out of the
+// map's camera, while the chase view still draws them (and so casts their shadow) and rays still
+// meet the car, whose collider stays on the layer the vehicle gave it.
+TEST(RaceMap, LeavesThePlayersCarToItsArrowWhileEveryOtherViewAndRayStillSeesIt) {
+    test::TestWorld world;
+    sw::Scene& scene = world.loadFrom(buildList(), 1);
+    world.frames(2);
+    sw::SceneObject* car = scene.find("Player Vehicle");
+    ASSERT_NE(car, nullptr);
+    const sw::SceneObject* map = scene.find("MiniMap Camera");
+    ASSERT_NE(map, nullptr);
+    const auto& mapCamera = *map->get<sw::render::Camera>();
+    ASSERT_NE(scene.mainCamera(), nullptr);
+    const auto& chase = *scene.mainCamera()->get<sw::render::Camera>();
+
+    int drawn = 0;
+    for (const sw::render::MeshRenderer* r : scene.behavioursOf<sw::render::MeshRenderer>()) {
+        if (!r->object().isDescendantOf(*car))
+            continue;
+        ++drawn;
+        EXPECT_EQ(r->object().layer(), kCarLayer) << r->object().name();
+        EXPECT_FALSE(drawnBy(mapCamera, r->object())) << r->object().name();
+        EXPECT_TRUE(drawnBy(chase, r->object())) << r->object().name();
+    }
+    EXPECT_GE(drawn, 7) << "body, glass, trim and the four wheels at least";
+    EXPECT_EQ(car->layer(), 0) << "the collider's layer is the vehicle's";
+    EXPECT_TRUE(drawnBy(mapCamera, *scene.find("Road"))) << "the map still draws the road";
+
+    const glm::vec3 above = car->transform().position() + glm::vec3(0.0f, 5.0f, 0.0f);
+    const auto hit = sw::PhysicsWorld::of(scene).rayCast(above, {0.0f, -1.0f, 0.0f}, 10.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, car) << "a ray from above meets the car first";
+}
+
+}  // namespace
+}  // namespace content
