@@ -392,13 +392,38 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(glm::mat4)),
                  instanceData_.data(), GL_STREAM_DRAW);
-    // Opaque surfaces lit per corner leave the shadow look-up out; where the casters' shadows may
-    // fall they are drawn once more with it, on the same depth (see renderShadows). That second
-    // time only those reaching into the footprint are drawn: a software renderer shades every
-    // corner of a mesh drawn again, wherever the scissor then lets its pixels through.
+    // Opaque surfaces lit per corner leave the shadow look-up out, except where the casters'
+    // shadows may fall (see renderShadows): those receivers reaching into a footprint are drawn
+    // with it under the footprint's scissor first, then without it everywhere on a strict depth
+    // test, which passes no pixel the first draw covered. So no pixel is shaded twice, and a
+    // software renderer, which shades every corner of a mesh drawn again wherever the scissor
+    // then lets its pixels through, sets up only the receivers that reach the footprint twice.
+    std::vector<glm::ivec4> footprints;
+    std::vector<std::optional<glm::ivec4>>& onScreen = onScreen_;
+    onScreen.assign(items.size(), std::nullopt);
+    if (!blended && light.shadows) {
+        footprints = shadowFootprints(shadowCasters_, -light.sunDir, viewProj, viewport);
+        for (std::size_t k = 0; k < items.size() && !footprints.empty(); ++k) {
+            if (!litPerCorner(*items[k].material, items[k].sizeClass) || !items[k].renderer->receiveShadows)
+                continue;
+            const CasterBounds box = worldBounds(*items[k].source, items[k].model);
+            onScreen[k] = boxOnScreen(box.lo, box.hi, viewProj, viewport);
+        }
+    }
+    const auto meets = [&](std::size_t k, const glm::ivec4& rect) {
+        return onScreen[k] && rectsOverlap(*onScreen[k], rect);
+    };
     std::vector<char>& inFootprint = inFootprint_;
-    inFootprint.assign(items.size(), 1);
-    const auto drawRuns = [&](bool receiversOnly) {
+    inFootprint.assign(items.size(), 0);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        inFootprint[k] = std::any_of(footprints.begin(), footprints.end(),
+                                     [&](const glm::ivec4& r) { return meets(k, r); })
+                             ? 1
+                             : 0;
+    }
+    // Draws the runs of `selected` items; a surface lit per corner looks the shadow up only when
+    // `shadowed`, everything else always does.
+    const auto drawRuns = [&](const std::vector<char>& selected, bool shadowed) {
         std::size_t i = 0;
         while (i < items.size()) {
             std::size_t j = i + 1;
@@ -406,17 +431,17 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
                 while (j < items.size() && items[j].material == items[i].material &&
                        items[j].mesh == items[i].mesh &&
                        items[j].renderer->twoSided == items[i].renderer->twoSided &&
-                       items[j].sizeClass == items[i].sizeClass &&
-                       (!receiversOnly || inFootprint[j] == inFootprint[i])) {
+                       items[j].sizeClass == items[i].sizeClass && selected[j] == selected[i]) {
                     ++j;
                 }
             }
-            const bool receiver = !blended && litPerCorner(*items[i].material, items[i].sizeClass);
-            GlShader* shader =
-                (receiversOnly && !receiver) || (receiversOnly && inFootprint[i] == 0)
-                    ? nullptr
-                    : programFor(*items[i].material, items[i].sizeClass, !receiver || receiversOnly);
-            if (shader != nullptr) {
+            if (selected[i] == 0) {
+                i = j;
+                continue;
+            }
+            const bool perCorner = !blended && litPerCorner(*items[i].material, items[i].sizeClass);
+            if (GlShader* shader =
+                    programFor(*items[i].material, items[i].sizeClass, !perCorner || shadowed)) {
                 bindFrameUniforms(*shader, viewProj, eye, env, light);
                 applyMaterial(*shader, *items[i].material, items[i].source);
                 if (items[i].renderer->twoSided) {
@@ -434,7 +459,7 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
                 if (timed) {
                     glFinish();
                     std::string key = items[i].material->name();
-                    if (receiversOnly)
+                    if (perCorner && shadowed)
                         key += " (shadowed)";
                     stats_.drawMs[key] +=
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -446,26 +471,24 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
             i = j;
         }
     };
-    drawRuns(false);
-    if (!blended && light.shadows) {
-        const std::vector<glm::ivec4> footprints =
-            shadowFootprints(shadowCasters_, -light.sunDir, viewProj, viewport);
-        std::vector<std::optional<glm::ivec4>> onScreen(items.size());
-        if (!footprints.empty()) {
-            for (std::size_t k = 0; k < items.size(); ++k) {
-                if (!litPerCorner(*items[k].material, items[k].sizeClass))
-                    continue;
-                const CasterBounds box = worldBounds(*items[k].source, items[k].model);
-                onScreen[k] = boxOnScreen(box.lo, box.hi, viewProj, viewport);
-            }
-        }
+    std::vector<char>& selected = selected_;
+    selected.resize(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        selected[k] = inFootprint[k] == 0 ? 1 : 0;
+    drawRuns(selected, false);
+    if (std::find(inFootprint.begin(), inFootprint.end(), 1) != inFootprint.end()) {
+        // Footprints do not overlap (shadowFootprints joins those that would), so each pixel is
+        // first drawn by at most one of them.
+        glDepthFunc(GL_LESS);
         for (const glm::ivec4& r : footprints) {
             for (std::size_t k = 0; k < items.size(); ++k)
-                inFootprint[k] = onScreen[k] && rectsOverlap(*onScreen[k], r) ? 1 : 0;
+                selected[k] = meets(k, r) ? 1 : 0;
             glScissor(r.x, r.y, r.z, r.w);
-            drawRuns(true);
+            drawRuns(selected, true);
         }
         glScissor(viewport.x, viewport.y, viewport.z, viewport.w);
+        drawRuns(inFootprint, false);
+        glDepthFunc(GL_LEQUAL);
     }
     glEnable(GL_CULL_FACE);
 }

@@ -152,8 +152,10 @@ class Renderer {
     Stats stats_;
     std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, std::unique_ptr<GlMesh>>> meshes_;
     std::vector<Item> opaque_, blended_;
-    std::vector<CasterBounds> shadowCasters_;  ///< what the shadow map holds this pass
-    std::vector<char> inFootprint_;            ///< per item: reaches into the footprint drawn now
+    std::vector<CasterBounds> shadowCasters_;          ///< what the shadow map holds this pass
+    std::vector<std::optional<glm::ivec4>> onScreen_;  ///< per item: the pixels a shadow receiver covers
+    std::vector<char> inFootprint_;                    ///< per item: a receiver meeting a shadow footprint
+    std::vector<char> selected_;                       ///< per item: drawn by the pass at hand
     std::vector<glm::mat4> instanceData_;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;

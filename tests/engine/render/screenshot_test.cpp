@@ -229,11 +229,18 @@ TEST_F(Screenshot, TheCarsShadowFallsOnTheRoad) {
     const glm::ivec2 p = at(roof + travel * (roof.y / -travel.y));
     demo.smoke->object().setActive(false);  // drifting puffs would change the patch between shots
     const glm::vec3 shaded = patch(shoot("shadow-on"), p.x, p.y, 2);
+    // A road that does not take shadows shows none, though the car still casts one.
     for (auto* r : world.scene().behavioursOf<sw::render::MeshRenderer>())
+        r->receiveShadows = r->object().name() != "Road";
+    const glm::vec3 unreceived = patch(shoot("shadow-not-received"), p.x, p.y, 2);
+    for (auto* r : world.scene().behavioursOf<sw::render::MeshRenderer>()) {
+        r->receiveShadows = true;
         r->castShadows = false;
+    }
     const glm::vec3 open = patch(shoot("shadow-off"), p.x, p.y, 2);
     const auto luma = [](const glm::vec3& c) { return glm::dot(c, glm::vec3(0.3f, 0.59f, 0.11f)); };
     EXPECT_LT(luma(shaded), luma(open) * 0.8f) << "at (" << p.x << ", " << p.y << ")";
+    EXPECT_NEAR(luma(unreceived), luma(open), 0.01f) << "at (" << p.x << ", " << p.y << ")";
 }
 
 TEST_F(Screenshot, MinimapInTheCorner) {
