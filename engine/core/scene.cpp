@@ -198,8 +198,7 @@ int Scene::runPendingStarts() {
     return ran;
 }
 
-const std::vector<Behaviour*>& Scene::behavioursMatching(std::type_index type,
-                                                         bool (*isA)(Behaviour*)) const {
+const std::vector<Behaviour*>& Scene::behavioursMatching(const void* type, bool (*isA)(Behaviour*)) const {
     TypeList& list = typeLists_[type];
     if (list.version != behavioursVersion_) {
         list.items.clear();

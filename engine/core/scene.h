@@ -110,7 +110,7 @@ class Scene {
     template <class T>
     [[nodiscard]] std::vector<T*> behavioursOf() const {
         const std::vector<Behaviour*>& matches =
-            behavioursMatching(typeid(T), [](Behaviour* b) { return dynamic_cast<T*>(b) != nullptr; });
+            behavioursMatching(typeKey<T>(), [](Behaviour* b) { return dynamic_cast<T*>(b) != nullptr; });
         std::vector<T*> out;
         out.reserve(matches.size());
         for (Behaviour* b : matches) {
@@ -157,7 +157,7 @@ class Scene {
     };
     template <class Fn>
     void runPass(Pass& pass, Fn&& fn);
-    const std::vector<Behaviour*>& behavioursMatching(std::type_index type, bool (*isA)(Behaviour*)) const;
+    const std::vector<Behaviour*>& behavioursMatching(const void* type, bool (*isA)(Behaviour*)) const;
 
     struct TypeList {
         std::uint64_t version = 0;  ///< the behaviours_ version it was made from
@@ -177,8 +177,8 @@ class Scene {
     std::vector<SceneObject*> pendingRemoval_;
     Pass fixedPass_{Behaviour::kLacksFixedUpdate}, updatePass_{Behaviour::kLacksUpdate},
         latePass_{Behaviour::kLacksLateUpdate};
-    std::uint64_t behavioursVersion_ = 1;  ///< bumped whenever behaviours_ changes
-    mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+    std::uint64_t behavioursVersion_ = 1;                          ///< bumped whenever behaviours_ changes
+    mutable std::unordered_map<const void*, TypeList> typeLists_;  ///< by typeKey
     mutable std::unordered_map<std::string, TypeList> nameLists_;
     int buildDepth_ = 0;
     bool tearingDown_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/transform.h"
+#include "engine/core/type_key.h"
 
 namespace sw {
 
@@ -68,13 +70,22 @@ class SceneObject {
         return raw;
     }
 
+    /// The first behaviour that is a T, in the order they were added. Per-frame code asks for
+    /// the same few types again and again, so each answer is kept: behaviours are only ever
+    /// added to an object (it goes as a whole), so a behaviour found stays the first one, and a
+    /// miss only has to look at the behaviours added since.
     template <class T>
     [[nodiscard]] T* get() const {
-        for (const auto& b : behaviours_) {
-            if (auto* t = dynamic_cast<T*>(b.get()))
-                return t;
+        Lookup& kept = lookup(typeKey<T>());
+        if (kept.found == nullptr) {
+            for (; kept.seen < behaviours_.size(); ++kept.seen) {
+                if (T* t = dynamic_cast<T*>(behaviours_[kept.seen].get())) {
+                    kept.found = const_cast<void*>(static_cast<const void*>(t));
+                    break;
+                }
+            }
         }
-        return nullptr;
+        return static_cast<T*>(kept.found);
     }
     template <class T>
     [[nodiscard]] T* getInChildren() const;  ///< this object first, then descendants depth-first
@@ -87,6 +98,19 @@ class SceneObject {
     friend class Scene;
     friend class Transform;
     friend class Behaviour;
+    struct Lookup {
+        const void* key;
+        void* found;       ///< the T* found (as a T*, so no cast is needed again), or null
+        std::size_t seen;  ///< behaviours looked at while nothing was found
+    };
+    /// The kept answer for `key`, made empty on the first ask.
+    Lookup& lookup(const void* key) const {
+        for (Lookup& l : lookups_) {
+            if (l.key == key)
+                return l;
+        }
+        return lookups_.emplace_back(Lookup{key, nullptr, 0});
+    }
     void attach(std::unique_ptr<Behaviour> behaviour);
     /// Passes a change of this object to the scene when it or a descendant is watched.
     void noteChange() {
@@ -111,6 +135,7 @@ class SceneObject {
     std::vector<SceneObject*> children_;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    mutable std::vector<Lookup> lookups_;
 };
 
 template <class T>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdlib>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/type_key.h"
 
 namespace sw {
 
@@ -16,13 +16,13 @@ class Services {
   public:
     template <class T>
     void provide(T& part) {
-        parts_[std::type_index(typeid(T))] = &part;
+        parts_[typeKey<T>()] = &part;
     }
 
     /// nullptr when nobody provided a T.
     template <class T>
     [[nodiscard]] T* find() const {
-        const auto it = parts_.find(std::type_index(typeid(T)));
+        const auto it = parts_.find(typeKey<T>());
         return it == parts_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
@@ -38,7 +38,7 @@ class Services {
     }
 
   private:
-    std::unordered_map<std::type_index, void*> parts_;
+    std::unordered_map<const void*, void*> parts_;
 };
 
 }  // namespace sw
