@@ -208,7 +208,7 @@ void VehicleController::fixedUpdate() {
         assist_.reset();
     }
     scrape(dt);
-    if (scraping_ && out.throttle > 0.0f)
+    if (scraping_ && out.throttle > 0.0f && speedKmh() >= settings_.assists.scrapeFromSpeed * 3.6f)
         out.throttle *= settings_.assists.scrapeThrottle;
     sim_->setControls({out.throttle, out.steer, handbrakeInput, nitroActive_, held, out.wheelAngle});
     if (body_->isSleeping() && (throttleInput != 0.0f || steerInput != 0.0f))
@@ -233,9 +233,9 @@ void VehicleController::scrape(float dt) {
     }
     const glm::vec3 v = body_->velocity();
     const float speed = glm::length(v);
-    // Backing or turning away from the wall is no scrape: it would hold a car that is trying
-    // to get off it.
-    if (speed < 0.5f || glm::dot(v, wallNormal_) > 0.5f * speed)
+    // Crawling, backing or turning away from the wall is no scrape: it would hold a car that is
+    // trying to get off it.
+    if (speed < settings_.assists.scrapeFromSpeed || glm::dot(v, wallNormal_) > 0.5f * speed)
         return;
     const float lose = std::min(settings_.assists.scrapeDeceleration * dt, speed);
     body_->applyCentralImpulse(-v / speed * (lose * settings_.body.mass));

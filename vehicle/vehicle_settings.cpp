@@ -151,6 +151,7 @@ std::vector<std::string> VehicleSettings::problems() const {
     c.above("assists.vibrationImpulse", assists.vibrationImpulse, 0.0f);
     c.range("assists.scrapeDeceleration", assists.scrapeDeceleration, 0.0f, 50.0f);
     c.range("assists.scrapeThrottle", assists.scrapeThrottle, 0.0f, 1.0f);
+    c.range("assists.scrapeFromSpeed", assists.scrapeFromSpeed, 0.0f, 20.0f);
     if (assists.subSteps < 1 || assists.subSteps > 16) {
         c.fail("assists.subSteps must be within 1 … 16 (it is " + std::to_string(assists.subSteps) + ")");
     }

@@ -127,6 +127,9 @@ struct VehicleSettings {
         /// left to it then, so that a wall is never a rail to drive along, 0 … 50 and 0 … 1.
         float scrapeDeceleration = 6.0f;
         float scrapeThrottle = 0.4f;
+        /// m/s below which a car against a wall is not held back: one crawling off it after a
+        /// stop (backing out, or turning back to the road) needs all of its pull, 0 … 20.
+        float scrapeFromSpeed = 4.0f;
         int subSteps = 2;  ///< tyre and wheel iterations per world sub-step, 1 … 16
     };
 

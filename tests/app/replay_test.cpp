@@ -23,8 +23,8 @@ struct Lap {
 const Lap kLaps[] = {
     {"Autopilot", "frames 1\nautopilot on\nuntil GameUI.gameFinished true 240\nframes 30\nquit\n", false},
     {"Keyboard",
-     "until GameUI.gameStarted true 10\nkey down up\nwait 3\nkey down right\nkey down space\nwait 0.7\n"
-     "key up space\nwait 0.6\nkey up right\nwait 1.5\nkey down left\nkey down space\nwait 0.8\nkey up space\n"
+     "until GameUI.gameStarted true 10\nkey down up\nwait 4\nkey down right\nkey down space\nwait 0.3\n"
+     "key up space\nwait 0.5\nkey up right\nwait 1.5\nkey down left\nkey down space\nwait 0.8\nkey up space\n"
      "wait 0.5\nkey up left\nkey down right\nwait 0.4\nkey up right\nwait 2\nkey up up\nautopilot on\n"
      "until GameUI.gameFinished true 240\nframes 30\nquit\n",
      true},

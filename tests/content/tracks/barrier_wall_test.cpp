@@ -33,10 +33,8 @@ struct Hit {
     int impacts = 0;            ///< blows the car reported (a sound and a shake each)
 };
 
-// A straight wall whose road-side face stands at x = 6, and a car driven at it under full
-// throttle, meeting it at an angle.
-Hit driveInto(const sw::VehicleSettings& settings, float kmh, float degrees) {
-    test::TestWorld world(kFrame);
+// A straight wall whose road-side face stands at x = 6, and a car at the origin facing +z.
+sw::VehicleController* loadWallScene(test::TestWorld& world, const sw::VehicleSettings& settings) {
     sw::VehicleController* car = nullptr;
     world.load([&](sw::Scene& s) {
         sw::SceneObject* ground = s.create("Ground");
@@ -52,6 +50,13 @@ Hit driveInto(const sw::VehicleSettings& settings, float kmh, float degrees) {
         root->transform().setPosition({0, 0.05f, 0});
         car = sw::buildVehicle(*root, settings);
     });
+    return car;
+}
+
+// The wall above, and a car driven at it under full throttle, meeting it at an angle.
+Hit driveInto(const sw::VehicleSettings& settings, float kmh, float degrees) {
+    test::TestWorld world(kFrame);
+    sw::VehicleController* car = loadWallScene(world, settings);
     Hit hit;
     car->onImpact = [&hit](float strength) {
         EXPECT_GT(strength, 0.0f);
@@ -108,6 +113,65 @@ TEST(BarrierWall, StopsOrTurnsACarAsideWithoutLiftingIt) {
             EXPECT_LT(hit.mostX, 6.0f) << "never through the wall";
             if (c.degrees >= 20.0f) {
                 EXPECT_GE(hit.impacts, 1) << "a blow is heard and felt";
+            }
+        }
+    }
+}
+
+// A car that has come to rest against the wall gets away from it with the keys a player has:
+// reversing, or, met at a shallow angle, driving on with the wheel turned back toward the road. The scrape
+// that keeps a wall from being a rail must not also hold a car crawling off it.
+TEST(BarrierWall, ACarStoppedAgainstItDrivesOrBacksAway) {
+    struct Case {
+        float degrees;  ///< heading as it met the wall, from +z toward the wall (+x)
+        sw::Key pedal;
+        bool steerAway;  ///< the left key held too
+        const char* shows;
+    };
+    const Case cases[] = {
+        {60.0f, sw::Key::Down, false, "nose in at 60 degrees, backing straight out"},
+        {35.0f, sw::Key::Down, true, "at 35 degrees, backing out with the wheel turned"},
+        {35.0f, sw::Key::Up, true, "at 35 degrees, driving on with the wheel toward the road"},
+    };
+    for (const sw::VehicleSettings& settings : sw::VehicleCatalogue::allSettings()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(settings.name + ": " + c.shows);
+            test::TestWorld world(kFrame);
+            sw::VehicleController* car = loadWallScene(world, settings);
+            world.advance(0.5f);
+            const glm::quat heading = glm::angleAxis(glm::radians(c.degrees), glm::vec3(0, 1, 0));
+            car->body()->place(car->body()->position(), heading);
+            car->body()->setVelocity(heading * glm::vec3(0, 0, 20.0f / 3.6f));
+            sw::Input& input = world.engine().input();
+            input.setKey(sw::Key::Up, true);
+            world.advance(2.5f);
+            input.setKey(sw::Key::Up, false);
+            input.setKey(sw::Key::Space, true);
+            world.advance(1.5f);
+            input.setKey(sw::Key::Space, false);
+            world.advance(0.5f);
+            const float restX = car->body()->position().x;
+            const float a = glm::radians(c.degrees);
+            const float reach =
+                0.5f * settings.body.size.z * std::sin(a) + 0.5f * settings.body.size.x * std::cos(a);
+            ASSERT_GT(restX, 6.0f - reach - 0.4f) << "it came to rest against the wall";
+            ASSERT_LT(car->speedKmh(), 3.0f);
+            input.setKey(c.pedal, true);
+            // The nose points toward +x: to the left, going forward, turns it back toward the road.
+            if (c.steerAway)
+                input.setKey(sw::Key::Left, true);
+            float fastest = 0.0f;
+            for (int i = 0; i < 3 * 50; ++i) {
+                world.frames(1);
+                fastest = std::max(fastest, car->speedKmh());
+            }
+            const float gone = restX - car->body()->position().x;
+            std::printf("%s %s: %.1f km/h at most, %.2f m off the wall in 3 s\n", settings.name.c_str(),
+                        c.shows, fastest, gone);
+            EXPECT_GT(fastest, 5.0f) << "under way, not held at a crawl (1.8 km/h)";
+            // Backing out, where the car goes depends on how the blow left it; under way is enough.
+            if (c.pedal == sw::Key::Up) {
+                EXPECT_GT(gone, 1.0f) << "away from the wall";
             }
         }
     }
