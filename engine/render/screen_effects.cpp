@@ -57,6 +57,22 @@ const T* wanted(const Camera& camera) {
 
 }  // namespace
 
+ScreenEffects::~ScreenEffects() {
+    if (unfiltered_ != 0)
+        glDeleteSamplers(1, &unfiltered_);
+}
+
+void ScreenEffects::readUnfiltered(GLuint unit, bool on) {
+    if (on && unfiltered_ == 0) {
+        glGenSamplers(1, &unfiltered_);
+        glSamplerParameteri(unfiltered_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(unfiltered_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(unfiltered_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(unfiltered_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindSampler(unit, on ? unfiltered_ : 0);
+}
+
 bool ScreenEffects::Plan::direct() const {
     return msaaSamples == 0 && resolutionScale >= 0.999f && dof == nullptr && motion == nullptr &&
            blur == nullptr;
@@ -191,7 +207,9 @@ bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewPr
     bindPicture(*s, source_->color(), source_->depth());
     s->set("uToSource", static_cast<float>(px_.x) / static_cast<float>(half.x));
     setMotionUniforms(*s, motion, viewProj, previousViewProj);
+    readUnfiltered(0, true);
     draws += fullscreen(*s, emptyVao);
+    readUnfiltered(0, false);
     return true;
 }
 
@@ -201,7 +219,7 @@ int ScreenEffects::composite(const Plan& plan, GLuint finalTarget, const glm::iv
                              GLuint emptyVao) {
     const bool onScreen = plan.blur == nullptr;
     const bool scaled = onScreen && glm::ivec2(screenRect.z, screenRect.w) != px_;
-    GlShader* s = shaders_.get("blit", compositeDefines(scaled));
+    GlShader* s = shaders_.get("blit", compositeDefines());
     if (s == nullptr)
         return 0;
     if (onScreen) {
@@ -218,15 +236,16 @@ int ScreenEffects::composite(const Plan& plan, GLuint finalTarget, const glm::iv
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source_->color());
     s->set("uSource", 0);
+    // Texel for texel, unfiltered; the depth of field's taps filter the same picture.
+    readUnfiltered(0, !scaled);
     const int draws = fullscreen(*s, emptyVao);
+    readUnfiltered(0, false);
     onScreen_ = onScreen;
     source_ = onScreen ? nullptr : &ping_;
     return draws;
 }
 
-std::vector<std::string> ScreenEffects::compositeDefines(bool scaled) {
-    if (scaled)
-        return {"LAYER", "SCALED"};
+std::vector<std::string> ScreenEffects::compositeDefines() {
     return {"LAYER"};
 }
 
@@ -245,12 +264,9 @@ void ScreenEffects::wantedPrograms(const QualitySettings::Level& level, const Sc
         out.push_back({"motionblur", {}});
     if (!dof && !motion)
         return;
-    // The layer goes onto the screen at the level's size, and under the pause blur into a
-    // full-size target.
-    const bool scaled = level.resolutionScale < 0.999f;
-    out.push_back({"blit", compositeDefines(scaled)});
-    if (scaled && pauseBlur)
-        out.push_back({"blit", compositeDefines(false)});
+    // The layer goes onto the screen (or under the pause blur into a full-size target) at any
+    // size with the one program: the host picks the filter.
+    out.push_back({"blit", compositeDefines()});
 }
 
 int ScreenEffects::present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao) {

@@ -46,6 +46,9 @@ class ScreenEffects {
                                std::vector<ShaderLibrary::Variant>& out);
 
     explicit ScreenEffects(ShaderLibrary& shaders) : shaders_(shaders) {}
+    ~ScreenEffects();
+    ScreenEffects(const ScreenEffects&) = delete;
+    ScreenEffects& operator=(const ScreenEffects&) = delete;
 
     /// Readies the offscreen target the scene is drawn into, at the plan's share of `viewSize`
     /// pixels; returns its framebuffer, and its size in `px`.
@@ -59,7 +62,7 @@ class ScreenEffects {
     int present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
 
   private:
-    static std::vector<std::string> compositeDefines(bool scaled);
+    static std::vector<std::string> compositeDefines();
     [[nodiscard]] glm::ivec2 halfSize() const;
     bool layDepthOfField(const DepthOfField& dof, const Camera& camera, GLuint emptyVao, int& draws);
     bool layStreaks(const MotionBlur& motion, const glm::mat4& viewProj, const glm::mat4& previousViewProj,
@@ -73,6 +76,9 @@ class ScreenEffects {
     float resolutionScale_ = 1.0f;
     RenderTarget* source_ = nullptr;  ///< where the picture is after the last pass
     bool onScreen_ = false;           ///< the last pass drew onto the screen itself
+    GLuint unfiltered_ = 0;           ///< a sampler reading texel for texel (made when first used)
+    /// Binds the unfiltered sampler to texture unit `unit`, or none back when not `on`.
+    void readUnfiltered(GLuint unit, bool on);
 };
 
 }  // namespace sw::render

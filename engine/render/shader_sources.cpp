@@ -590,14 +590,11 @@ layout(location = 0) out vec4 fragColor;
 #if defined(LAYER)
 // The sharp picture with a premultiplied half-size layer laid over it (the depth of field's blur
 // where the picture is out of focus, the motion streaks): one pass onto the screen, where a copy
-// and a blend over it would be two. A same-size picture is read texel for texel.
+// and a blend over it would be two. A same-size picture is read texel for texel: the host then
+// samples it without filtering, which on a software renderer costs less than a texelFetch.
 uniform sampler2D uLayer;
 void main() {
-#if defined(SCALED)
     vec3 sharp = texture(uSource, vUv).rgb;
-#else
-    vec3 sharp = texelFetch(uSource, ivec2(vUv * vec2(textureSize(uSource, 0))), 0).rgb;
-#endif
     vec4 layer = texture(uLayer, vUv);
     fragColor = vec4(sharp * (1.0 - layer.a) + layer.rgb, 1.0);
 }
@@ -626,7 +623,7 @@ void main() {
 // over the depth of field's layer when there is one): where each pixel was on screen a frame ago,
 // from its depth and the last frame's view; the picture is sampled along the way it moved. On a
 // software renderer every operation per pixel shows, so the host folds both views into one
-// reprojection and the samples are plain texel reads.
+// reprojection and the samples are unfiltered reads (cheaper there than texelFetch).
 const char* kMotionBlurFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -640,23 +637,24 @@ uniform float uToSource;      // source pixels per pixel drawn, about 2
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec2 here = gl_FragCoord.xy * uToSource;
-    vec4 clip = vec4(vUv * 2.0 - 1.0, texelFetch(uDepth, ivec2(here), 0).r * 2.0 - 1.0, 1.0);
+    vec2 size = vec2(textureSize(uSource, 0));
+    vec4 clip = vec4(vUv * 2.0 - 1.0, texture(uDepth, (floor(here) + 0.5) / size).r * 2.0 - 1.0, 1.0);
     vec3 prev = vec3(dot(uReprojectRows[0], clip), dot(uReprojectRows[1], clip), dot(uReprojectRows[3], clip));
     // The car a chase camera follows moves with the camera, not with the world: what is near
     // stays sharp and the streaks grow with distance.
     float streaked = clamp((uSharpRange.x - dot(uInverseDepthRow, clip)) * uSharpRange.y, 0.0, 1.0);
     vec2 motion = (vUv - (prev.xy / prev.z * 0.5 + 0.5)) * (uAmount * streaked);
     motion *= min(1.0, uMaxStreak * inversesqrt(dot(motion, motion) + 1e-12));
-    ivec2 last = textureSize(uSource, 0) - 1;
-    vec2 step = motion * vec2(last + 1) / 6.0;
+    vec2 step = motion * size / 6.0;
     // Each pixel starts its samples at its own fraction of a step, so a long streak reads as
     // one smear rather than six copies.
     float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    vec2 at = here - step * (3.0 - jitter);
+    vec2 at = (here - step * (3.0 - jitter)) / size;
+    vec2 stepUv = step / size;
     vec3 c = vec3(0.0);
     for (int i = 0; i < 6; ++i) {
-        c += texelFetch(uSource, clamp(ivec2(at), ivec2(0), last), 0).rgb;
-        at += step;
+        c += texture(uSource, at).rgb;
+        at += stepUv;
     }
     // Opaque where the streak is a few pixels long, clear where the picture stands still
     // (premultiplied, so filtering it up does not fringe).

@@ -44,9 +44,8 @@ TEST(ShaderVariants, EveryProgramAndPaintVariantBuildsOnDesktopAndPhoneProfiles)
             lit.push_back("UNSHADOWED");
             EXPECT_EQ(library.check(e.program, lit), "");
         }
-        // The screen effects' layer laid over the picture, same size and scaled up.
+        // The screen effects' layer laid over the picture.
         EXPECT_EQ(library.check("blit", {"LAYER"}), "");
-        EXPECT_EQ(library.check("blit", {"LAYER", "SCALED"}), "");
         const auto& keywords = sw::render::ShaderCatalog::find("CarPaint")->keywords;
         for (unsigned mask = 0; mask < (1u << keywords.size()); ++mask) {
             std::vector<std::string> on;
