@@ -396,7 +396,7 @@ void horizon(SceneryKit& kit, const Extent& extent, const TrackTheme& theme, Dic
         const vec4 c = shade(theme.hillColor, dice.range(0.8f, 1.15f));
         switch (theme.hills) {
             case TrackTheme::Hills::Rolling:
-                kit.ball(Batch::Far, at, {dice.range(90, 160), dice.range(25, 50), dice.range(90, 160)}, c);
+                kit.hill(Batch::Far, at, {dice.range(90, 160), dice.range(25, 50), dice.range(90, 160)}, c);
                 break;
             case TrackTheme::Hills::Mesas: {
                 const float w = dice.range(40, 90), h = dice.range(30, 70);

@@ -62,14 +62,10 @@ const Mesh& unitCone(int segments, bool pointed) {
     const int k = segments <= 6 ? 0 : (segments <= 8 ? 1 : 2);
     return *cones[pointed ? 1 : 0][k];
 }
-const Mesh& unitBall() {
-    static const auto m = MeshFactory::sphere(1.0f, 4, 7);
-    return *m;
-}
-// A closed ball of unit radius: a point on top and at the bottom, rings between at these
-// elevations (degrees), `segments` round. Unlike a sphere's bands it has no squashed triangles
-// at its poles, which cost the software renderer as much as visible ones.
-std::shared_ptr<Mesh> closedBall(std::initializer_list<float> rings, int segments) {
+// A ball of unit radius: a point on top, rings below it at these elevations (degrees),
+// `segments` round, and a point at the bottom unless `open`. Unlike a sphere's bands it has no
+// squashed triangles at its poles, which cost the software renderer as much as visible ones.
+std::shared_ptr<Mesh> closedBall(std::initializer_list<float> rings, int segments, bool open = false) {
     auto mesh = std::make_shared<Mesh>("scenery crown");
     const auto top = mesh->addVertex({{0, 1, 0}, {0, 1, 0}});
     std::vector<std::uint32_t> starts;
@@ -82,16 +78,23 @@ std::shared_ptr<Mesh> closedBall(std::initializer_list<float> rings, int segment
             mesh->addVertex({p, p});
         }
     }
-    const auto bottom = mesh->addVertex({{0, -1, 0}, {0, -1, 0}});
+    const auto bottom = open ? 0u : mesh->addVertex({{0, -1, 0}, {0, -1, 0}});
     const auto seg = static_cast<std::uint32_t>(segments);
     for (std::uint32_t k = 0; k < seg; ++k) {
         const std::uint32_t next = (k + 1) % seg;
         mesh->addTriangle(top, starts.front() + k, starts.front() + next);
         for (std::size_t r = 0; r + 1 < starts.size(); ++r)
             mesh->addQuad(starts[r] + k, starts[r + 1] + k, starts[r + 1] + next, starts[r] + next);
-        mesh->addTriangle(bottom, starts.back() + next, starts.back() + k);
+        if (!open)
+            mesh->addTriangle(bottom, starts.back() + next, starts.back() + k);
     }
     return mesh;
+}
+// The upper half of the sphere the hills were once made of (the same corners), open at its foot:
+// the lower half lay under the ground, yet every one of its triangles was set up.
+const Mesh& unitHill() {
+    static const auto m = closedBall({45.0f, 0.0f}, 7, true);
+    return *m;
 }
 const Mesh& unitCrown() {
     static const auto m = closedBall({30.0f, -30.0f}, 6);
@@ -161,8 +164,8 @@ void SceneryKit::cone(Batch batch, const glm::vec3& base, float bottom, float to
     mesh(batch, *MeshFactory::cone(bottom, top, height, segments), placed(base, 0.0f, {1, 1, 1}), color);
 }
 
-void SceneryKit::ball(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color) {
-    mesh(batch, unitBall(), placed(centre, 0.0f, radii), color);
+void SceneryKit::hill(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color) {
+    mesh(batch, unitHill(), placed(centre, 0.0f, radii), color);
 }
 
 void SceneryKit::crown(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color,

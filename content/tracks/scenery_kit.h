@@ -36,8 +36,9 @@ class SceneryKit {
     /// An upright cylinder or cone standing at `base`; `top` 0 makes a point.
     void cone(Batch batch, const glm::vec3& base, float bottom, float top, float height,
               const glm::vec4& color, int segments = 8);
-    /// A sphere stretched to `radii`, centred at `centre`.
-    void ball(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color);
+    /// A rolling hill: the upper half of a ball stretched to `radii` round `centre`, open at its
+    /// foot (set the centre at or under the ground).
+    void hill(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color);
     /// A tree's crown: a coarser ball, as round as a leafy crown needs to look from the road;
     /// coarser still for one that stands `far` from it.
     void crown(Batch batch, const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& color,
