@@ -58,6 +58,7 @@ void MeshRayGrid::build() {
         return;
     }
 
+    // Each triangle's bounds with the slack round them.
     std::vector<btVector3> lo(static_cast<std::size_t>(triangleCount));
     std::vector<btVector3> hi(static_cast<std::size_t>(triangleCount));
     btVector3 all0(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -70,36 +71,38 @@ void MeshRayGrid::build() {
             a.setMin(corner(t, j));
             b.setMax(corner(t, j));
         }
+        extent += std::max(b.x() - a.x(), b.z() - a.z());
+        a -= btVector3(kSlack, kSlack, kSlack);
+        b += btVector3(kSlack, kSlack, kSlack);
         lo[static_cast<std::size_t>(t)] = a;
         hi[static_cast<std::size_t>(t)] = b;
         all0.setMin(a);
         all1.setMax(b);
-        extent += std::max(b.x() - a.x(), b.z() - a.z());
     }
     footprints_.resize(atRank_.size());
     for (std::size_t rank = 0; rank < atRank_.size(); ++rank) {
         const btVector3& a = lo[atRank_[rank]];
         const btVector3& b = hi[atRank_[rank]];
-        footprints_[rank] = {a.x() - kSlack, b.x() + kSlack, a.z() - kSlack, b.z() + kSlack};
+        footprints_[rank] = {a.x(), b.x(), a.z(), b.z(), a.y(), b.y()};
     }
     // Cells about a triangle's size, fewer when the mesh is spread wide.
-    const double width = all1.x() - all0.x() + 2.0 * kSlack;
-    const double depth = all1.z() - all0.z() + 2.0 * kSlack;
+    const double width = all1.x() - all0.x();
+    const double depth = all1.z() - all0.z();
     double cell = std::clamp(extent / triangleCount, 0.25, 50.0);
     cell = std::max(cell, std::sqrt(width * depth / kMaxGridCells));
     cell_ = static_cast<float>(cell);
-    x0_ = all0.x() - kSlack;
-    z0_ = all0.z() - kSlack;
+    x0_ = all0.x();
+    z0_ = all0.z();
     columns_ = static_cast<int>(width / cell) + 1;
     rows_ = static_cast<int>(depth / cell) + 1;
 
     auto cellsOf = [&](int t, auto&& each) {
         const btVector3& a = lo[static_cast<std::size_t>(t)];
         const btVector3& b = hi[static_cast<std::size_t>(t)];
-        const int c0 = std::clamp(static_cast<int>((a.x() - kSlack - x0_) / cell_), 0, columns_ - 1);
-        const int c1 = std::clamp(static_cast<int>((b.x() + kSlack - x0_) / cell_), 0, columns_ - 1);
-        const int r0 = std::clamp(static_cast<int>((a.z() - kSlack - z0_) / cell_), 0, rows_ - 1);
-        const int r1 = std::clamp(static_cast<int>((b.z() + kSlack - z0_) / cell_), 0, rows_ - 1);
+        const int c0 = std::clamp(static_cast<int>((a.x() - x0_) / cell_), 0, columns_ - 1);
+        const int c1 = std::clamp(static_cast<int>((b.x() - x0_) / cell_), 0, columns_ - 1);
+        const int r0 = std::clamp(static_cast<int>((a.z() - z0_) / cell_), 0, rows_ - 1);
+        const int r1 = std::clamp(static_cast<int>((b.z() - z0_) / cell_), 0, rows_ - 1);
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c)
                 each(r * columns_ + c);
@@ -142,9 +145,11 @@ bool MeshRayGrid::raycast(btTriangleCallback& callback, const btVector3& from, c
     const float x1 = std::max(from.x(), to.x());
     const float z0 = std::min(from.z(), to.z());
     const float z1 = std::max(from.z(), to.z());
+    const float y0 = std::min(from.y(), to.y());
+    const float y1 = std::max(from.y(), to.y());
     auto test = [&](std::uint32_t rank) {
         const Footprint& f = footprints_[rank];
-        if (f.x0 > x1 || f.x1 < x0 || f.z0 > z1 || f.z1 < z0)
+        if (f.x0 > x1 || f.x1 < x0 || f.z0 > z1 || f.z1 < z0 || f.y0 > y1 || f.y1 < y0)
             return;
         const int t = static_cast<int>(atRank_[rank]);
         btVector3 triangle[3];

@@ -44,7 +44,7 @@ class MeshRayGrid {
     std::vector<std::uint32_t> ranks_;      ///< per cell, ascending: the tree walk's order
     std::vector<std::uint32_t> atRank_;     ///< triangle index of each rank
     struct Footprint {
-        float x0, x1, z0, z1;  ///< local m, with the slack
+        float x0, x1, z0, z1, y0, y1;  ///< local m, with the slack
     };
     std::vector<Footprint> footprints_;  ///< of each rank
     std::vector<std::uint32_t> seen_;    ///< scratch of a ray across cells
