@@ -146,7 +146,11 @@ int launch(const LaunchOptions& options) {
         o.window.es = options.gles;
         o.window.width = pictureSize.x;
         o.window.height = pictureSize.y;
-        o.sound = !options.noSound && !bench;
+        // The start-up benchmark starts as a player does, sound and all.
+        o.sound = !options.noSound && (!bench || options.bench == "startup");
+        // The music and engine loops take a while to synthesise: made on workers behind the first
+        // frames rather than when they are first heard.
+        o.soundsAhead = {"menuMusic", "raceMusic", "engine", "squeal"};
         // Benchmarks measure the renderer, not the display's refresh rate.
         o.window.vsync = !bench;
         if (bench)
@@ -178,10 +182,6 @@ int launch(const LaunchOptions& options) {
                     window->closeSound();
             }
         } soundCloser{window};
-        // The music and engine loops take a while to synthesise: let them be made while the window
-        // opens rather than in the first frames.
-        if (window != nullptr && !options.noSound && !bench)
-            engine.audio().sounds().prepareInBackground({"menuMusic", "raceMusic", "engine", "squeal"});
         const double beforeWindowMs = millisecondsSinceStart();
         if (window != nullptr && !window->open(engine.services(), problem)) {
             sw::log::error("cannot open the game's window: " + problem +

@@ -43,11 +43,17 @@ const std::vector<std::string>& SoundBank::names() {
 
 void SoundBank::prepareInBackground(const std::vector<std::string>& wanted) {
     makeAhead_ = true;
+    // The mixer skips a clip that is not made yet, and nothing else would make one handed out
+    // before now (the menu's music and clicks, when this comes after the first frame).
+    for (const auto& [name, clip] : clips_)
+        makeAhead(clip);
     for (const std::string& name : wanted)
         get(name);
 }
 
 void SoundBank::makeAhead(const std::shared_ptr<const AudioClip>& clip) {
+    if (clip->made() || !started_.insert(clip.get()).second)
+        return;
     // The recipes are pure functions of their parameters, safe on any thread; the clip makes its
     // samples once, whoever reads them first.
     making_.push_back(std::async(std::launch::async, [clip] { (void)clip->samples(); }));

@@ -263,6 +263,10 @@ void SdlBackend::render(Services& services) {
         last_ = std::chrono::steady_clock::now();
     } else {
         window_.swap();
+        if (!soundsStarted_ && options_.sound) {
+            soundsStarted_ = true;
+            audio_->sounds().prepareInBackground(options_.soundsAhead);
+        }
     }
     if (options_.frameCap > 0 && !window_.vsync()) {
         const auto due = frameStart_ + std::chrono::microseconds(1000000 / options_.frameCap);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -44,6 +45,10 @@ class SdlBackend : public Backend, public render::FrameSource {
         /// Frames a second at most when the display does not pace the swaps (0: as fast as it
         /// goes, for benchmarks); spares the processor a menu drawn hundreds of times a second.
         int frameCap = 60;
+        /// Sounds synthesised on workers once the first frame is on screen (with every sound handed
+        /// out by then): the long loops, so that the mixer finds them made. Not sooner: on a
+        /// phone's few cores they would compete with opening the window and the first frame.
+        std::vector<std::string> soundsAhead;
     };
 
     explicit SdlBackend(Options options) : options_(std::move(options)) {}
@@ -90,6 +95,7 @@ class SdlBackend : public Backend, public render::FrameSource {
     std::chrono::steady_clock::time_point last_{};
     std::chrono::steady_clock::time_point frameStart_{};
     bool started_ = false;
+    bool soundsStarted_ = false;
 };
 
 }  // namespace sw

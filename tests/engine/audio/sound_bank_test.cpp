@@ -21,6 +21,22 @@ TEST(SoundBank, ClipsPreparedInTheBackgroundMatchThoseMadeOnDemand) {
     EXPECT_EQ(background.get("nothing such"), nullptr);
 }
 
+// The game starts its workers once the first frame is on screen, after the menu has taken its
+// music and clicks: a clip handed out before then must be made too, as the mixer never makes one.
+TEST(SoundBank, ClipsHandedOutBeforeThePreparationStartsAreMadeToo) {
+    std::shared_ptr<const sw::audio::AudioClip> early, later;
+    {
+        sw::audio::SoundBank bank;
+        early = bank.get("click");
+        ASSERT_NE(early, nullptr);
+        bank.prepareInBackground({"coin"});
+        bank.prepareInBackground({"coin"});
+        later = bank.get("impact");
+    }  // the bank waits for its workers
+    EXPECT_TRUE(early->made());
+    EXPECT_TRUE(later->made()) << "handed out after the preparation started";
+}
+
 // A run that never plays sound gets clips whose length is known at once and whose samples are
 // made only when read; the promised length is the length made.
 TEST(SoundBank, ClipsAreMadeWhenFirstReadWithTheLengthTheyPromised) {
