@@ -188,10 +188,30 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int race, int frame
 
 void benchStartup(sw::Engine& engine, sw::SdlBackend& window, const StartupTimes& times) {
     engine.tick();
+    const double firstFrameMs = millisecondsSinceStart();
+    // The first frame may show the UI alone, the 3D view coming in over the next frames (each
+    // building its programs) behind a veil that then lifts: the whole scene shows from the frame
+    // the veil starts lifting, and is fully in from the frame it is gone.
+    double wholeSceneMs = firstFrameMs, fadedInMs = firstFrameMs;
+    int framesToWholeScene = 1;
+    constexpr int kMostFrames = 600;
+    for (int frame = 1; frame < kMostFrames && window.renderer().stats().veil >= 1.0f; ++frame) {
+        engine.tick();
+        wholeSceneMs = millisecondsSinceStart();
+        ++framesToWholeScene;
+    }
+    for (int frame = 1; frame < kMostFrames && window.renderer().stats().veil > 0.0f; ++frame) {
+        engine.tick();
+        fadedInMs = millisecondsSinceStart();
+    }
     nlohmann::ordered_json out = {{"bench", "startup"},
                                   {"scene", engine.scenes().activeName()},
                                   {"display", window.window().offscreen() ? "offscreen" : "window"},
-                                  {"firstFrameMs", millisecondsSinceStart()},
+                                  {"sound", window.soundOpen()},
+                                  {"firstFrameMs", firstFrameMs},
+                                  {"wholeSceneMs", wholeSceneMs},
+                                  {"framesToWholeScene", framesToWholeScene},
+                                  {"fadedInMs", fadedInMs},
                                   // The way there: process start to the engine, window and
                                   // renderer open, scene built; the rest is the first frame.
                                   {"engineReadyMs", times.engineReadyMs},

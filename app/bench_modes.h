@@ -22,7 +22,8 @@ struct StartupTimes {
     double sceneBuiltMs = 0.0;
 };
 
-/// Draws the first frame and prints one JSON line: how long each step of start-up took.
+/// Draws the first frame, then frames until the whole scene shows, and prints one JSON line: how
+/// long each step of start-up took.
 void benchStartup(sw::Engine& engine, sw::SdlBackend& window, const StartupTimes& times);
 
 }  // namespace app

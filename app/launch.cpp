@@ -151,6 +151,8 @@ int launch(const LaunchOptions& options) {
         // The music and engine loops take a while to synthesise: made on workers behind the first
         // frames rather than when they are first heard.
         o.soundsAhead = {"menuMusic", "raceMusic", "engine", "squeal"};
+        o.progressiveStart =
+            options.bench != "render" && options.script.empty() && options.screenshot.empty();
         // Benchmarks measure the renderer, not the display's refresh rate.
         o.window.vsync = !bench;
         if (bench)

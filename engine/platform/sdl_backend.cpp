@@ -93,6 +93,7 @@ bool SdlBackend::open(Services& services, std::string& problem) {
     renderer_ = std::make_unique<render::Renderer>(window_.es());
     if (!renderer_->init(problem))
         return false;
+    renderer_->setProgressiveStart(options_.progressiveStart);
     graphics_->setScreenSize(window_.drawableSize());
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0) {
         for (int i = 0; i < SDL_NumJoysticks(); ++i)

@@ -49,6 +49,10 @@ class SdlBackend : public Backend, public render::FrameSource {
         /// out by then): the long loops, so that the mixer finds them made. Not sooner: on a
         /// phone's few cores they would compete with opening the window and the first frame.
         std::vector<std::string> soundsAhead;
+        /// The first scene shows its UI at once and its 3D view as its programs come in (see
+        /// render::ProgressiveStart): for a player's start; runs that must repeat (scripts,
+        /// screenshots, the render benchmark) draw everything from the first frame.
+        bool progressiveStart = false;
     };
 
     explicit SdlBackend(Options options) : options_(std::move(options)) {}

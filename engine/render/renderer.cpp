@@ -253,7 +253,10 @@ void Renderer::prepareScene(Services& services, Scene& scene) {
     const bool firstOfRun = preparedLoad_ == 0;
     preparedLoad_ = services.get<SceneManager>().loadsCompleted();
     toPrepare_ = wantedPrograms(services, scene);
+    if (firstOfRun && progressiveStart_)
+        progressive_.begin();
     if (!firstOfRun) {
+        progressive_.stop();
         // The scene that went takes the programs only it could draw with (the menu's showroom
         // leaves with the menu), before the new scene's are built: the driver keeps close to a
         // megabyte for each program, so the two scenes' never add up.
@@ -421,6 +424,8 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
                              ? 1
                              : 0;
     }
+    // The depth test's state, which the driver builds a program's variant for (0 the usual, 2 strict).
+    int depthState = 0;
     // Draws the runs of `selected` items; a surface lit per corner looks the shadow up only when
     // `shadowed`, everything else always does.
     const auto drawRuns = [&](const std::vector<char>& selected, bool shadowed) {
@@ -440,8 +445,8 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
                 continue;
             }
             const bool perCorner = !blended && litPerCorner(*items[i].material, items[i].sizeClass);
-            if (GlShader* shader =
-                    programFor(*items[i].material, items[i].sizeClass, !perCorner || shadowed)) {
+            GlShader* shader = programFor(*items[i].material, items[i].sizeClass, !perCorner || shadowed);
+            if (shader != nullptr && progressive_.admit(shader, blended ? 1 : depthState)) {
                 bindFrameUniforms(*shader, viewProj, eye, env, light);
                 applyMaterial(*shader, *items[i].material, items[i].source);
                 if (items[i].renderer->twoSided) {
@@ -480,6 +485,7 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
         // Footprints do not overlap (shadowFootprints joins those that would), so each pixel is
         // first drawn by at most one of them.
         glDepthFunc(GL_LESS);
+        depthState = 2;
         for (const glm::ivec4& r : footprints) {
             for (std::size_t k = 0; k < items.size(); ++k)
                 selected[k] = meets(k, r) ? 1 : 0;
@@ -573,7 +579,7 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
     glPolygonOffset(1.5f, 2.0f);
     glDisable(GL_CULL_FACE);  // thin parts (rims, panels) cast from both sides
     GlShader* s = shaders_.get("shadow");
-    if (s != nullptr) {
+    if (s != nullptr && progressive_.admit(s, 0)) {
         s->use();
         s->set("uLightViewProj", light.lightViewProj);
         std::sort(casters.begin(), casters.end(),
@@ -601,7 +607,7 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
 void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProj, const glm::vec3& eye,
                        const Environment& env, const FrameLight& light) {
     GlShader* s = shaders_.get("sky");
-    if (s == nullptr)
+    if (s == nullptr || !progressive_.admit(s, 0))
         return;
     bindFrameUniforms(*s, viewProj, eye, env, light);
     // On the far plane, tested but not written: it fills only what the scene left empty.
@@ -612,7 +618,7 @@ void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProj, const gl
     skyDomes_[env.groundToHorizon ? 1 : 0]->draw(identityInstance_, 0, 1);
     ++stats_.drawCalls;
     if (light.sunDir.y > -0.05f) {
-        if (GlShader* sun = shaders_.get("sun")) {
+        if (GlShader* sun = shaders_.get("sun"); sun != nullptr && progressive_.admit(sun, 0)) {
             bindFrameUniforms(*sun, viewProj, eye, env, light);
             sun->set("uRight", camera.object().transform().right());
             sun->set("uUp", camera.object().transform().up());
@@ -669,7 +675,7 @@ void Renderer::drawSkidMarks(Scene& scene, const glm::mat4& viewProj, const glm:
     if (byMaterial.empty())
         return;
     GlShader* s = shaders_.get("skid");
-    if (s == nullptr)
+    if (s == nullptr || !progressive_.admit(s, 0))
         return;
     bindFrameUniforms(*s, viewProj, eye, env, light);
     beginDynamic();
@@ -702,7 +708,7 @@ void Renderer::drawParticles(Scene& scene, const Camera& camera, const glm::mat4
     if (byMaterial.empty())
         return;
     GlShader* s = shaders_.get("particle");
-    if (s == nullptr)
+    if (s == nullptr || !progressive_.admit(s, 0))
         return;
     bindFrameUniforms(*s, viewProj, eye, env, light);
     beginDynamic();
@@ -809,7 +815,8 @@ void Renderer::drawMainView(Services& services, Scene& scene, Camera& camera, co
 
     const ScreenEffects::Plan plan = ScreenEffects::plan(q, camera);
     stats_.motionBlurred = plan.motion != nullptr;
-    const bool flare = q.lensFlare && env.flareStrength > 0.0f && plan.blur == nullptr;
+    const bool flare =
+        q.lensFlare && env.flareStrength > 0.0f && plan.blur == nullptr && progressive_.admit(&flare_, 0);
     if (plan.direct()) {
         // Nothing to do between the scene and the screen: draw straight into it. On a software
         // renderer every full-screen pass saved is a few milliseconds.
@@ -830,6 +837,10 @@ void Renderer::drawMainView(Services& services, Scene& scene, Camera& camera, co
     mainViewDrawing_ = true;
     renderCamera(services, scene, camera, env, sceneTarget, {0, 0, px.x, px.y}, flare);
     mainViewDrawing_ = false;
+    // Held back, the view stays in its target, under the veil: the effects' programs come in
+    // a frame of their own.
+    if (!progressive_.admit(&effects_, 0))
+        return;
     stats_.drawCalls += effects_.apply(plan, camera, viewProj, prev, finalTarget, screenRect, emptyVao_);
     stage("effects");
     stats_.drawCalls += effects_.present(finalTarget, screenRect, emptyVao_);
@@ -860,6 +871,9 @@ void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
         scene != nullptr && services.get<SceneManager>().loadsCompleted() != preparedLoad_;
     if (sceneStarts)
         prepareScene(services, *scene);
+    // The start's first frame is the UI's alone.
+    if (!progressive_.drawsView())
+        cameras.clear();
     stats_.cameras = static_cast<int>(cameras.size());
 
     glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
@@ -871,7 +885,7 @@ void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
         return r.z >= size.x * 0.5f && r.w >= size.y * 0.5f;
     });
     if (!covered) {
-        glClearColor(0.05f, 0.05f, 0.06f, 1.0f);
+        glClearColor(kBackground.x, kBackground.y, kBackground.z, kBackground.w);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
@@ -898,7 +912,7 @@ void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
             glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            if (GlShader* s = shaders_.get("minimap")) {
+            if (GlShader* s = shaders_.get("minimap"); s != nullptr && progressive_.admit(s, 0)) {
                 s->use();
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, small->color());
@@ -926,8 +940,12 @@ void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
     glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
     glViewport(0, 0, size.x, size.y);
     stage(nullptr);
-    if (scene != nullptr && ui_)
-        stats_.drawCalls += ui_->draw(services.get<ui::UiSystem>(), *scene, size);
+    stats_.veil = progressive_.veil();
+    if (scene != nullptr && ui_) {
+        const glm::vec4 veil(glm::vec3(kBackground), stats_.veil);
+        stats_.drawCalls += ui_->draw(services.get<ui::UiSystem>(), *scene, size, veil);
+    }
+    progressive_.endFrame();
     stage("ui");
     if (!sceneStarts)
         prepareSome();

@@ -18,6 +18,7 @@
 
 #include "engine/render/gl_mesh.h"
 #include "engine/render/lens_flare.h"
+#include "engine/render/progressive_start.h"
 #include "engine/render/render_target.h"
 #include "engine/render/screen_effects.h"
 #include "engine/render/shader_library.h"
@@ -54,6 +55,9 @@ class Renderer {
         /// This frame built a new scene's programs: its time went on loading, not on play, and a
         /// window does not show it.
         bool loadedPrograms = false;
+        /// How much of the 3D view the start's veil hid this frame: 1 all of it (the run's first
+        /// frames, while the view's programs are built one a frame), 0 none.
+        float veil = 0.0f;
         /// Milliseconds per stage of the last frame ("shadows", "opaque", "sky", …), measured
         /// only while profiling is on.
         std::map<std::string, double> stageMs;
@@ -85,6 +89,12 @@ class Renderer {
     /// Waits for each draw of the main view and times it by material (Stats::drawMs).
     void setDrawProfiling(bool on) { drawProfiling_ = on; }
     [[nodiscard]] ShaderLibrary& shaders() { return shaders_; }
+    /// The run's first scene shows its UI in the first frame and its 3D view once the view's
+    /// programs are built, one a frame (see ProgressiveStart); off, its first frame draws it all.
+    void setProgressiveStart(bool on) { progressiveStart_ = on; }
+
+    /// What the screen shows where no camera draws, and the start's veil.
+    static constexpr glm::vec4 kBackground{0.05f, 0.05f, 0.06f, 1.0f};
 
     /// Every program the scene can draw with at the current quality level: its materials' variants
     /// at each size, the effects its cameras carry, smoke, skid marks, the UI's icons.
@@ -173,6 +183,8 @@ class Renderer {
 
     std::uint64_t preparedLoad_ = 0;                 ///< the scene load whose programs were asked for
     std::vector<ShaderLibrary::Variant> toPrepare_;  ///< still to build, one a frame
+    bool progressiveStart_ = false;
+    ProgressiveStart progressive_;
     unsigned passStamp_ = 0;
     bool profiling_ = false;
     bool drawProfiling_ = false;

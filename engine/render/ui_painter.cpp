@@ -134,9 +134,19 @@ void UiPainter::addText(std::string_view text, float fontPixels, int alignment, 
     }
 }
 
-int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen) {
+int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen, const glm::vec4& veil) {
     vertices_.clear();
     runs_.clear();
+    if (veil.w > 0.0f) {
+        // A rounded box without rounding: the program the UI draws its panels with anyway, so
+        // the veil brings no program of its own into the first frame.
+        use(Batch::Rounded);
+        const glm::vec2 s(screen);
+        const glm::vec4 shape(9.0f, 0.0f, s * 0.5f);
+        const Vertex a{{0, 0}, {0, 0}, veil, shape}, b{{s.x, 0}, {s.x, 0}, veil, shape};
+        const Vertex c{s, s, veil, shape}, d{{0, s.y}, {0, s.y}, veil, shape};
+        vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    }
     for (const ui::UiSystem::DrawItem& item : ui.drawList(scene)) {
         if (item.kind == ui::UiSystem::DrawItem::Kind::Text) {
             addText(item.text, item.fontPixels, static_cast<int>(item.alignment), &item.placement,

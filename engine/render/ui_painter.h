@@ -30,8 +30,9 @@ class UiPainter {
     UiPainter& operator=(const UiPainter&) = delete;
 
     bool init(std::string& problem);
-    /// Returns the number of draw calls made.
-    int draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen);
+    /// Returns the number of draw calls made. A `veil` with some opacity covers the screen under
+    /// the UI (the 3D view while it is not ready to be seen).
+    int draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen, const glm::vec4& veil = glm::vec4(0.0f));
 
     /// The programs the UI of `scene` can draw with, its icons' own among them.
     static void wantedPrograms(const Scene& scene, std::vector<ShaderLibrary::Variant>& out);

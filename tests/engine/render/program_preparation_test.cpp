@@ -5,6 +5,7 @@
 
 #include "demo_scene.h"
 #include "engine/platform/gl_window.h"
+#include "engine/render/image.h"
 #include "engine/render/motion_blur.h"
 #include "engine/render/renderer.h"
 #include "support/test_world.h"
@@ -67,6 +68,57 @@ TEST(ProgramPreparation, EveryProgramASceneCanUseIsBuiltBeforeItIsFirstDrawn) {
     for (const auto& v : r.wantedPrograms(world.engine().services(), world.scene()))
         EXPECT_NE(r.shaders().built(v.program, v.defines), nullptr) << v.program;
     EXPECT_EQ(static_cast<int>(r.shaders().variantCount()), r.stats().shaderVariants);
+}
+
+// A player's start shows the UI in the first frame and the 3D view once its programs are built,
+// one frame after another behind a veil that then lifts; the picture it ends on is the one a
+// start that draws everything at once gives.
+TEST(ProgramPreparation, AProgressiveStartEndsOnTheWholePicture) {
+    test::DemoScene demo;
+    test::TestWorld world;
+    world.setScenes(
+        {{"drive", [&](sw::Scene& s) { demo.build(s); }}, {"again", [&](sw::Scene& s) { demo.build(s); }}});
+    world.engine().graphics().quality().setLevel(3);
+    world.engine().scenes().loadImmediately(0);
+    const glm::ivec2 size(64, 64);
+    sw::render::Image whole;
+    {
+        Offscreen gl;
+        ASSERT_TRUE(gl.open()) << gl.problem;
+        whole = gl.renderer->capture(world.engine().services(), size);
+    }
+    Offscreen gl;
+    ASSERT_TRUE(gl.open()) << gl.problem;
+    sw::render::Renderer& r = *gl.renderer;
+    r.setProgressiveStart(true);
+    const auto differs = [&](const sw::render::Image& image) {
+        int count = 0;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                const glm::vec4 d = glm::abs(image.pixel(x, y) - whole.pixel(x, y));
+                count += std::max({d.x, d.y, d.z}) > 2.0f / 255.0f ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const sw::render::Image first = r.capture(world.engine().services(), size);
+    EXPECT_EQ(r.stats().cameras, 0) << "the first frame is the UI's";
+    EXPECT_EQ(r.stats().veil, 1.0f);
+    EXPECT_GT(differs(first), size.x * size.y / 2) << "the view is not in the first picture";
+    int frames = 1;
+    while (r.stats().veil > 0.0f && frames < 100) {
+        r.capture(world.engine().services(), size);
+        ++frames;
+    }
+    EXPECT_GT(frames, 3) << "the view came in over several frames";
+    EXPECT_EQ(r.stats().veil, 0.0f);
+    EXPECT_EQ(differs(r.capture(world.engine().services(), size)), 0);
+
+    // Only the run's first scene starts so: a later one draws everything in its first frame.
+    world.engine().scenes().loadImmediately(1);
+    r.render(world.engine().services(), size);
+    EXPECT_EQ(r.stats().veil, 0.0f);
+    EXPECT_GT(r.stats().cameras, 0);
 }
 
 }  // namespace
