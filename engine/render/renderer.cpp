@@ -947,7 +947,8 @@ void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
     }
     progressive_.endFrame();
     stage("ui");
-    if (!sceneStarts)
+    // While the start's veil is up its frames build the view's programs; the rest wait for it.
+    if (!sceneStarts && stats_.veil == 0.0f)
         prepareSome();
     stats_.shaderVariants = static_cast<int>(shaders_.variantCount());
     if (stats_.shaderVariants != compiledVariants_) {

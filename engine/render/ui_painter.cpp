@@ -213,7 +213,8 @@ int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen, const glm
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     int calls = 0;
-    bool builtOne = false;
+    // Behind a veil the frames build the view's programs; the icons' own wait till it is gone.
+    bool builtOne = veil.w > 0.0f;
     for (std::size_t r = 0; r < runs_.size(); ++r) {
         static const char* const kDefine[] = {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED", "UI_ICON"};
         const std::vector<std::string> defines{kDefine[static_cast<int>(runs_[r].batch)]};
