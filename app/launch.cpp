@@ -211,6 +211,9 @@ int launch(const LaunchOptions& options) {
             sw::log::error("--scene " + options.scene + ": no such scene in the build list");
             return 2;
         }
+        // A race started from the command line counts down from its first frame: drawn whole at once.
+        if (window != nullptr && first != 0)
+            window->renderer().setProgressiveStart(false);
         const double windowMs = millisecondsSinceStart();
         // The render benchmark starts where a player does, in the menu, and goes to its race.
         engine.scenes().loadImmediately(options.bench == "render" ? 0 : first);
