@@ -245,7 +245,8 @@ void buildDrivingPanel(Kit& kit, SceneObject* canvas, game::GameUI& ui) {
     fade->badge = play.brakeWarning;
     fade->label = brakeLabel;
 
-    play.wrongWay = kit.image("Wrong Way", play.root, kCentre, {0.0f, 160.0f}, {520.0f, 160.0f},
+    // Clear of the multiplier's line under the drift ring, still above the car.
+    play.wrongWay = kit.image("Wrong Way", play.root, kCentre, {0.0f, 120.0f}, {520.0f, 160.0f},
                               vec4(0.85f, 0.08f, 0.08f, 0.9f), "rounded");
     kit.text("Wrong Way Label", &play.wrongWay->object(), kCentre, {}, {500.0f, 140.0f}, "WRONG WAY", 72,
              Text::Alignment::Center);
@@ -326,8 +327,10 @@ void buildResultsPanel(Kit& kit, SceneObject* canvas, game::GameUI& ui,
 }
 
 void buildCoinNotice(Kit& kit, SceneObject* canvas, game::GameUI& ui) {
+    // Under the race figures, by the drift coins: at the top centre it covered the drift ring's
+    // multiplier, and a coin bag picked up mid-drift (or a free-drive drift paid out) hid it.
     sw::ui::Image* notice =
-        kit.image("Coin Notice", canvas, kCentre, {0.0f, 300.0f}, {420.0f, 110.0f}, kPanel, "rounded");
+        kit.image("Coin Notice", canvas, kTopLeft, {14.0f, -306.0f}, {420.0f, 110.0f}, kPanel, "rounded");
     ui.kazandinParaA = &notice->object();
     ui.kazandinPara = kit.text("Coin Notice Text", ui.kazandinParaA, kCentre, {}, {400.0f, 100.0f}, "", 64,
                                Text::Alignment::Center);

@@ -69,7 +69,8 @@ TEST(RaceExtrasScreens, APickupShowsItsNoticeOverTheRace) {
         "race-pickup-notice", "wait 4\nautopilot on\nuntil NoticeTimer.pending 1 40\nframes 6\ndump ui",
         {"--scene", "1"});
     EXPECT_EQ(shot.text("Coin Notice Text"), "+1.000 $");
-    EXPECT_GT(share(shot.image, 540, 140, 740, 185, yellow), 0.05f) << "the notice's yellow text";
+    EXPECT_GT(share(shot.image, 60, 218, 240, 262, yellow), 0.05f)
+        << "the notice's yellow text, under the race figures";
 }
 
 TEST(RaceExtrasScreens, FindingTheLastPickupBringsTheBonusOfferOverTheResults) {

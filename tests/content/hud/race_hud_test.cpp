@@ -129,6 +129,41 @@ TEST(RaceHud, ControlsFitTheScreenWithoutOverlapFrom4To3To21To9) {
     }
 }
 
+// What shows at the top of the screen while drifting, and the notices that come up then (a coin
+// bag picked up mid-drift, a free-drive drift paid out, the wrong-way sign), never cover each other.
+TEST(RaceHud, TheDriftRingMultiplierCoinNoticeAndWrongWaySignDoNotOverlap) {
+    const glm::ivec2 screens[] = {{1920, 1080}, {2520, 1080}, {1440, 1080}, {1280, 720}};
+    const char* names[] = {"Drift Ring", "Drift Score",      "Drift Multiplier", "Coin Notice",
+                           "Wrong Way",  "Race Stats Shade", "Brake Warning"};
+    for (const glm::ivec2& size : screens) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        RaceScene race(size);
+        for (const char* name : names)
+            race.object(name).setActive(true);
+        race.world.frames(1);
+        std::vector<std::pair<std::string, sw::ui::Rect>> shown;
+        for (const char* name : names) {
+            const auto* element = race.object(name).get<sw::ui::UiElement>();
+            ASSERT_NE(element, nullptr) << name;
+            const auto p = race.placed(*element);
+            ASSERT_TRUE(p) << name;
+            shown.emplace_back(name, p->bounds());
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const auto& [a, r] = shown[i];
+                const auto& [b, q] = shown[j];
+                // The score is drawn inside the ring on purpose.
+                if (a == "Drift Ring" && b == "Drift Score")
+                    continue;
+                const bool overlap =
+                    r.min.x < q.max.x && q.min.x < r.max.x && r.min.y < q.max.y && q.min.y < r.max.y;
+                EXPECT_FALSE(overlap) << a << " overlaps " << b;
+            }
+        }
+    }
+}
+
 TEST(RaceHud, HeldOnScreenButtonsDriveTheVehicle) {
     using Touch = sw::PlayerControls::TouchButtons;
     const std::pair<const char*, bool Touch::*> buttons[] = {{"Throttle", &Touch::throttle},
