@@ -176,17 +176,54 @@ glm::ivec2 ScreenEffects::halfSize() const {
 bool ScreenEffects::layDepthOfField(const DepthOfField& dof, const Camera& camera, GLuint emptyVao,
                                     int& draws) {
     GlShader* s = shaders_.get("dof");
-    if (s == nullptr)
+    GlShader* depth = shaders_.get("dof", {"DEPTH_ONLY"});
+    if (s == nullptr || depth == nullptr)
         return false;
-    layer_.ensure(halfSize(), RenderTarget::Kind::Color);
+    layer_.ensure(halfSize(), RenderTarget::Kind::ColorDepth);
     layer_.bind();
-    bindPicture(*s, source_->color(), source_->depth());
     const float focus = dof.focalLength;
     const float most = dof.maxBlur * resolutionScale_;
-    s->set("uNearFar", glm::vec2(camera.nearClip, camera.farClip));
-    s->set("uCoc", glm::vec4(focus, dof.focalSize * 0.5f, dof.aperture / std::max(focus, 0.1f) * most, most));
+    const glm::vec4 coc(focus, dof.focalSize * 0.5f, dof.aperture / std::max(focus, 0.1f) * most, most);
+    const glm::vec2 nearFar(camera.nearClip, camera.farClip);
+    // The layer shows from half a pixel of blur on: nearer than `sharpFrom` and farther than
+    // `sharpTo` (in metres; a little inside, so the depth test never leaves a blurred pixel out).
+    const float reach = coc.y + 0.5f / std::max(coc.z, 1e-6f);
+    const float sharpFrom = (focus - reach) * 1.02f + 0.1f;
+    const float sharpTo = (focus + reach) * 0.98f - 0.1f;
+    // Clip-space depth of a distance along the view (what the picture's depth holds, from -1 to 1).
+    const auto clipDepth = [&](float d) {
+        const float n = nearFar.x, f = nearFar.y;
+        return std::clamp((f + n) / (f - n) - 2.0f * f * n / ((f - n) * std::max(d, n)), -1.0f, 1.0f);
+    };
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_ALWAYS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    bindPicture(*depth, source_->color(), source_->depth());
+    draws += fullscreen(*depth, emptyVao);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    bindPicture(*s, source_->color(), source_->depth());
+    s->set("uNearFar", nearFar);
+    s->set("uCoc", coc);
     s->set("uTexel", 1.0f / glm::vec2(px_));
-    draws += fullscreen(*s, emptyVao);
+    // Behind the sharp range (the sky too, on the far plane), and in front of it when it begins
+    // beyond the near plane.
+    if (sharpTo < nearFar.y) {
+        glDepthFunc(GL_LESS);
+        s->set("uDepthAt", clipDepth(sharpTo));
+        draws += fullscreen(*s, emptyVao);
+    }
+    if (sharpFrom > nearFar.x) {
+        glDepthFunc(GL_GREATER);
+        s->set("uDepthAt", clipDepth(sharpFrom));
+        draws += fullscreen(*s, emptyVao);
+    }
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_DEPTH_TEST);
     return true;
 }
 
@@ -198,7 +235,7 @@ bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewPr
     if (s == nullptr)
         return false;
     const glm::ivec2 half = halfSize();
-    layer_.ensure(half, RenderTarget::Kind::Color);
+    layer_.ensure(half, RenderTarget::Kind::ColorDepth);
     layer_.bind();
     if (over) {
         glEnable(GL_BLEND);
@@ -258,8 +295,10 @@ void ScreenEffects::wantedPrograms(const QualitySettings::Level& level, const Sc
         return;
     const bool dof = camera.get<DepthOfField>() != nullptr;
     const bool motion = camera.get<MotionBlur>() != nullptr;
-    if (dof)
+    if (dof) {
         out.push_back({"dof", {}});
+        out.push_back({"dof", {"DEPTH_ONLY"}});
+    }
     if (motion)
         out.push_back({"motionblur", {}});
     if (!dof && !motion)

@@ -443,13 +443,21 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// A triangle that covers the screen, with texture coordinates 0 … 1 over it.
+// A triangle that covers the screen, with texture coordinates 0 … 1 over it. AT_DEPTH places it
+// at a depth of the host's, so that a depth test picks the pixels a pass shades.
 const char* kFullscreenVertex = R"(
 out vec2 vUv;
+#if defined(AT_DEPTH)
+uniform float uDepthAt;  // clip-space depth, -1 … 1
+#endif
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUv = p;
+#if defined(AT_DEPTH)
+    gl_Position = vec4(p * 2.0 - 1.0, uDepthAt, 1.0);
+#else
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+#endif
 }
 )";
 
@@ -665,11 +673,17 @@ void main() {
 
 // Depth of field, drawn at half size as a premultiplied layer over the sharp picture: opaque as far
 // as a pixel lies out of focus. Each filtered tap is the mean of four texels, so four taps on the
-// diagonals blur over a square of sixteen at the widest.
+// diagonals blur over a square of sixteen at the widest. DEPTH_ONLY copies the depth each pixel
+// reads into the layer's own depth buffer first: the blur is then drawn at the distances where it
+// starts, and the depth test leaves the pixels in focus out (a software renderer shades both
+// sides of a branch, so the early exit below spares nothing there).
 const char* kDofFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform sampler2D uDepth;
+#if defined(DEPTH_ONLY)
+void main() { gl_FragDepth = texture(uDepth, vUv).r; }
+#else
 uniform vec2 uNearFar;
 uniform vec2 uTexel;  // one texel of the picture read
 uniform vec4 uCoc;    // x: focus distance, y: half the sharp depth (m), z: blur pixels per metre, w: most
@@ -693,6 +707,7 @@ void main() {
              texture(uSource, vUv + vec2(d.x, -d.y)).rgb + texture(uSource, vUv + d).rgb;
     fragColor = vec4(c * (0.25 * cover), cover);
 }
+#endif
 )";
 
 // Lens flare: soft discs along the line from the sun through the screen's centre; uVisible says
@@ -929,7 +944,7 @@ const std::map<std::string, Program>& programs() {
         {"blit", {kFullscreenVertex, kBlitFragment, false}},
         {"blur", {kFullscreenVertex, kBlurFragment, false}},
         {"motionblur", {kFullscreenVertex, kMotionBlurFragment, false}},
-        {"dof", {kFullscreenVertex, kDofFragment, false}},
+        {"dof", {kFullscreenVertex, kDofFragment, false, "AT_DEPTH"}},
         {"flare", {kFlareVertex, kFlareFragment, false}},
         {"probe", {kProbeVertex, kProbeFragment, false}},
         {"minimap", {kMinimapVertex, kMinimapFragment, false}},

@@ -44,8 +44,9 @@ TEST(ShaderVariants, EveryProgramAndPaintVariantBuildsOnDesktopAndPhoneProfiles)
             lit.push_back("UNSHADOWED");
             EXPECT_EQ(library.check(e.program, lit), "");
         }
-        // The screen effects' layer laid over the picture.
+        // The screen effects' layer laid over the picture, and the depth the blur is tested on.
         EXPECT_EQ(library.check("blit", {"LAYER"}), "");
+        EXPECT_EQ(library.check("dof", {"DEPTH_ONLY"}), "");
         const auto& keywords = sw::render::ShaderCatalog::find("CarPaint")->keywords;
         for (unsigned mask = 0; mask < (1u << keywords.size()); ++mask) {
             std::vector<std::string> on;
