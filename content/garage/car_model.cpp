@@ -122,7 +122,8 @@ CarLook carLook(int model, const sw::VehicleSettings& s) {
 }
 
 CarModel buildCarModel(sw::SceneObject& root, int index, const sw::VehicleSettings& settings,
-                       const std::array<sw::SceneObject*, kCarWheels>& wheels, const WheelSetNamer& name) {
+                       const std::array<sw::SceneObject*, kCarWheels>& wheels, const WheelSetNamer& name,
+                       const CarDetailSettings& detail) {
     sw::Scene& scene = root.scene();
     sw::Engine& engine = scene.engine();
     const sw::VehicleCatalogue::Car* car = sw::VehicleCatalogue::find(index);
@@ -158,8 +159,9 @@ CarModel buildCarModel(sw::SceneObject& root, int index, const sw::VehicleSettin
         const WheelStyle& style = wheelStyle(set);
         for (int axle = 0; axle < 2; ++axle) {
             const float radius = axle == 0 ? settings.front.wheelRadius : settings.rear.wheelRadius;
-            const auto tyreMesh = MeshFactory::tyre(radius, style.tyreWidth);
-            const auto rimMesh = MeshFactory::rim(radius, style.tyreWidth + 0.01f, style.rim);
+            const auto tyreMesh = MeshFactory::tyre(radius, style.tyreWidth, detail.tyreSegments);
+            const auto rimMesh =
+                MeshFactory::rim(radius, style.tyreWidth + 0.01f, style.rim, detail.rimSegments);
             for (int side = 0; side < 2; ++side) {
                 const int w = axle * 2 + side;
                 sw::SceneObject* wheel = wheels[static_cast<std::size_t>(w)];

@@ -44,9 +44,9 @@ void putOnCarLayer(sw::SceneObject& object) {
 // is shown, both when the car starts.
 void dress(sw::SceneObject& root, int index, const sw::VehicleSettings& settings,
            sw::VehicleController& car) {
-    const CarModel model = buildCarModel(root, index, settings, car.wheelVisuals, [](int set, int wheel) {
-        return game::wheelName("teker", set, wheel);
-    });
+    const CarModel model = buildCarModel(
+        root, index, settings, car.wheelVisuals,
+        [](int set, int wheel) { return game::wheelName("teker", set, wheel); }, kRaceCarDetail);
 
     auto* paint = root.add<game::ArabaRenkGiydir>();
     paint->Mat = garagePaints(root.scene().engine().materials());
@@ -189,8 +189,9 @@ std::vector<sw::Template> carLookTemplates() {
                     {w % 2 == 0 ? -a.halfTrack : a.halfTrack, a.mountHeight - a.restLength, a.position});
                 wheels[static_cast<std::size_t>(w)] = wheel;
             }
-            buildCarModel(root, index, s, wheels,
-                          [](int set, int wheel) { return game::wheelName("teker", set, wheel); });
+            buildCarModel(
+                root, index, s, wheels,
+                [](int set, int wheel) { return game::wheelName("teker", set, wheel); }, kRaceCarDetail);
         });
     }
     return out;
