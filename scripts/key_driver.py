@@ -327,7 +327,7 @@ def drive(args):
             wide = abs(err) > args.lift_at and abs(thumb.steer) > 0.9 and not in_slide and speed > 30 / 3.6
             if speed > allowed + 1.5 and not in_slide:
                 keys.add("down")
-            elif (speed < allowed - 0.5 or in_slide) and not wide:
+            elif (speed < allowed - args.coast or in_slide) and not wide:
                 keys.add("up")
             # A player's drift: into a bend at speed, a short handbrake, then power on and steer.
             if args.drift and handbrake_left <= 0 and drift_cooldown <= 0 and sharpest is not None:
@@ -406,6 +406,7 @@ def main():
     parser.add_argument("--decel", type=float, default=7.0, help="m/s2 of braking the speed plan allows")
     parser.add_argument("--cut", type=float, default=1.0, help="0 … 1: how far toward a bend's inside the aim point goes")
     parser.add_argument("--lift-at", type=float, default=25.0, help="degrees of aim error at full lock that lift the throttle")
+    parser.add_argument("--coast", type=float, default=0.5, help="m/s under the planned speed below which the throttle is held (negative: held up to that much over it)")
     parser.add_argument("--catch", type=float, default=10.0, help="degrees of unwanted slip that ask for full counter-steer")
     parser.add_argument("--steer-gain", type=float, default=25.0, help="degrees of aim error that ask for full lock")
     args = parser.parse_args()
