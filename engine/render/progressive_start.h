@@ -20,7 +20,7 @@ class ProgressiveStart {
         /// Milliseconds a frame goes on letting in new programs after its first new one (0 … 500):
         /// one compiled from the driver's cache takes about ten, one from nothing up to a few
         /// hundred, so a frame takes several of the first kind and one of the second.
-        double newProgramsMs = 40.0;
+        double newProgramsMs = 120.0;
     };
 
     ProgressiveStart() = default;
