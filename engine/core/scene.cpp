@@ -23,6 +23,7 @@ Scene::~Scene() {
         if (b->awoken_)
             b->onDestroy();
     }
+    extensionKeys_.clear();
     extensions_
         .clear();     // the physics world's records point at colliders and bodies that go with the objects
     timers_.clear();  // routine frames go before the behaviours they point at
@@ -179,7 +180,10 @@ int Scene::runPendingStarts() {
     bool progress = true;
     while (progress && !pendingStart_.empty()) {
         progress = false;
-        std::vector<Behaviour*> batch;
+        // The waiting list keeps its room from frame to frame (behaviours on inactive objects
+        // wait there for good); moved out, so a start that runs the starts again is safe.
+        std::vector<Behaviour*> batch = std::move(startScratch_);
+        batch.clear();
         batch.swap(pendingStart_);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             Behaviour* b = batch[i];
@@ -194,6 +198,7 @@ int Scene::runPendingStarts() {
             ++ran;
             progress = true;
         }
+        startScratch_ = std::move(batch);
     }
     return ran;
 }

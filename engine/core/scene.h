@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -58,9 +59,12 @@ class Scene {
     /// The scene's T (default-made on first use).
     template <class T>
     [[nodiscard]] T& extension() {
+        if (SceneExtension* kept = keptExtension(typeKey<T>()))
+            return static_cast<T&>(*kept);
         std::unique_ptr<SceneExtension>& slot = extensions_[std::type_index(typeid(T))];
         if (!slot)
             slot = std::make_unique<T>();
+        extensionKeys_.emplace_back(typeKey<T>(), slot.get());
         return static_cast<T&>(*slot);
     }
     /// Tells every extension that the build has run.
@@ -71,8 +75,13 @@ class Scene {
     /// nullptr until the first extension<T>().
     template <class T>
     [[nodiscard]] T* findExtension() const {
+        if (SceneExtension* kept = keptExtension(typeKey<T>()))
+            return static_cast<T*>(kept);
         const auto it = extensions_.find(std::type_index(typeid(T)));
-        return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+        if (it == extensions_.end())
+            return nullptr;
+        extensionKeys_.emplace_back(typeKey<T>(), it->second.get());
+        return static_cast<T*>(it->second.get());
     }
 
     /// A new empty object. Inside a build its behaviours' wakes wait for the build's end.
@@ -122,6 +131,20 @@ class Scene {
         }
         return out;
     }
+    /// Calls fn(T&) for each behaviour behavioursOf<T>() would list, in its order, without
+    /// making the list (for per-frame code). fn must not add behaviours of type T.
+    template <class T, class Fn>
+    void forEachBehaviourOf(Fn&& fn) const {
+        const std::vector<Behaviour*>& matches =
+            behavioursMatching(typeKey<T>(), [](Behaviour* b) { return dynamic_cast<T*>(b) != nullptr; });
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                fn(*static_cast<T*>(matches[i]));
+            } else {
+                fn(*dynamic_cast<T*>(matches[i]));
+            }
+        }
+    }
     [[nodiscard]] const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
     /// Every behaviour whose typeName() is `name`, in creation order; kept like the lists of
     /// behavioursOf (an automation script's `until` asks every frame).
@@ -170,10 +193,21 @@ class Scene {
     int buildIndex_;
     Timers timers_;
     std::unordered_map<std::type_index, std::unique_ptr<SceneExtension>> extensions_;
+    /// The extensions by typeKey, as found: asked every frame, where a std::type_index hashes
+    /// the type's whole name. Extensions stay until the scene goes.
+    mutable std::vector<std::pair<const void*, SceneExtension*>> extensionKeys_;
+    [[nodiscard]] SceneExtension* keptExtension(const void* key) const {
+        for (const auto& [k, e] : extensionKeys_) {
+            if (k == key)
+                return e;
+        }
+        return nullptr;
+    }
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Behaviour*> behaviours_;  ///< creation order
     std::vector<Behaviour*> pendingWake_;
     std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> startScratch_;  ///< runPendingStarts' spare list (its room only)
     std::vector<SceneObject*> pendingRemoval_;
     Pass fixedPass_{Behaviour::kLacksFixedUpdate}, updatePass_{Behaviour::kLacksUpdate},
         latePass_{Behaviour::kLacksLateUpdate};

@@ -107,8 +107,8 @@ void VehicleCamera::setFieldOfView(float degrees) {
 }
 
 void VehicleCamera::setFlareStrength(float strength) {
-    for (auto* env : scene().behavioursOf<sw::render::Environment>())
-        env->flareStrength = strength;
+    scene().forEachBehaviourOf<sw::render::Environment>(
+        [strength](sw::render::Environment& env) { env.flareStrength = strength; });
 }
 
 void VehicleCamera::lateUpdate() {

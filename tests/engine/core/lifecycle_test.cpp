@@ -151,6 +151,9 @@ TEST(Lifecycle, BehavioursOfATypeFollowAdditionsAndRemovals) {
     ASSERT_EQ(left.size(), 2u) << "a removal shows after the frame that removed it";
     EXPECT_EQ(left[0]->object().name(), "a");
     EXPECT_EQ(left[1]->object().name(), "c");
+    std::vector<std::string> visited;
+    scene.forEachBehaviourOf<Recorder>([&](Recorder& r) { visited.push_back(r.object().name()); });
+    EXPECT_EQ(visited, (std::vector<std::string>{"a", "c"})) << "the same list, without making it";
 }
 
 TEST(Lifecycle, InactiveObjectsGetNoCallOutsAndWakeWhenFirstActivated) {
