@@ -308,10 +308,10 @@ void building(SceneryKit& kit, const vec3& at, float yaw, const TrackTheme& them
                 if (dice.next() < 0.25f)
                     continue;
                 const vec4 lit = dice.next() < 0.5f ? vec4(1.0f, 0.85f, 0.5f, 1) : vec4(0.6f, 0.8f, 1.0f, 1);
-                kit.box(Batch::Glow, at + toRoad * (size.z * 0.5f + 0.05f) + vec3(0, y, 0),
-                        {size.x * 0.8f, 1.2f, 0.1f}, yaw, lit);
-                kit.box(Batch::Glow, at + side * (size.x * 0.5f + 0.05f) + vec3(0, y, 0),
-                        {0.1f, 1.2f, size.z * 0.8f}, yaw, shade(lit, 0.8f));
+                kit.panel(Batch::Glow, at + toRoad * (size.z * 0.5f + 0.1f) + vec3(0, y + 0.6f, 0),
+                          size.x * 0.8f, 1.2f, yaw, lit);
+                kit.panel(Batch::Glow, at + side * (size.x * 0.5f + 0.1f) + vec3(0, y + 0.6f, 0),
+                          size.z * 0.8f, 1.2f, yaw + kPi * 0.5f, shade(lit, 0.8f));
             }
             break;
         }

@@ -183,6 +183,14 @@ void SceneryKit::flat(Batch batch, const glm::vec3& centre, float sizeX, float s
     mesh(batch, unitFlat(), placed(centre, yaw, {sizeX, 1.0f, sizeZ}), color);
 }
 
+void SceneryKit::panel(Batch batch, const glm::vec3& centre, float width, float height, float yaw,
+                       const glm::vec4& color) {
+    // The flat faces up; a quarter turn about X stands it up facing +Z.
+    const glm::mat4 up = glm::rotate(glm::mat4(1.0f), 1.5707963f, glm::vec3(1, 0, 0));
+    mesh(batch, unitFlat(),
+         placed(centre, yaw, {1, 1, 1}) * up * glm::scale(glm::mat4(1.0f), {width, 1, height}), color);
+}
+
 void SceneryKit::mesh(Batch batch, const Mesh& piece, const glm::mat4& place, const glm::vec4& color) {
     target(batch, glm::vec3(place[3])).append(piece, place, color);
 }

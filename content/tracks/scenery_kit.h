@@ -49,6 +49,10 @@ class SceneryKit {
     /// A flat rectangle facing up at `centre`.
     void flat(Batch batch, const glm::vec3& centre, float sizeX, float sizeZ, float yaw,
               const glm::vec4& color);
+    /// An upright rectangle centred at `centre`, its face turned `yaw` radians from +Z (a lit
+    /// window on a wall): only its front is ever seen, so it is one quad, not a thin box.
+    void panel(Batch batch, const glm::vec3& centre, float width, float height, float yaw,
+               const glm::vec4& color);
     /// Any mesh placed by a matrix.
     void mesh(Batch batch, const sw::render::Mesh& piece, const glm::mat4& place, const glm::vec4& color);
 

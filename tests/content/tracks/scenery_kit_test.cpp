@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/scene.h"
@@ -43,6 +45,43 @@ TEST(SceneryKit, AHillIsTheUpperHalfOfItsBallWithNothingUnderItsFoot) {
         EXPECT_GT(std::max({a.y, b.y, c.y}), centre.y + 1.0f) << "triangle " << t / 3 << " lies at the foot";
         // Outward, as the ball's were: the face's normal points away from the centre.
         EXPECT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f - centre), 0.0f);
+    }
+}
+
+// A lit window is one quad standing upright where it was placed, facing the way it was turned
+// (a back face toward the road would be culled away).
+TEST(SceneryKit, APanelIsOneUprightQuadFacingTheWayItIsTurned) {
+    for (const float yaw : {0.0f, 1.5707963f, 2.5f}) {
+        test::TestWorld world;
+        const sw::render::Mesh* panel = nullptr;
+        const glm::vec3 centre{20.0f, 8.0f, -5.0f};
+        world.load([&](sw::Scene& s) {
+            SceneryKit kit;
+            kit.panel(SceneryKit::Batch::Glow, centre, 6.0f, 1.2f, yaw, {1.0f, 0.85f, 0.5f, 1.0f});
+            auto& materials = s.engine().materials();
+            kit.addTo(s, s.create("Scenery"), materials.obtain("Scenery", "Standard"),
+                      materials.obtain("Scenery Glow", "Unlit"));
+            for (const auto* r : s.behavioursOf<sw::render::MeshRenderer>())
+                panel = r->mesh().get();
+        });
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->triangleCount(), 2u);
+        EXPECT_NEAR(glm::distance(panel->boundsCenter(), centre), 0.0f, 1e-3f);
+        EXPECT_NEAR(panel->boundsMax().y - panel->boundsMin().y, 1.2f, 1e-3f) << "upright";
+        const glm::vec3 facing{std::sin(yaw), 0.0f, std::cos(yaw)};
+        const auto& v = panel->vertices();
+        const auto& idx = panel->indices();
+        for (std::size_t t = 0; t < idx.size(); t += 3) {
+            const glm::vec3 a = v[idx[t]].position, b = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
+            // The same winding as the hills' outward faces.
+            const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+            EXPECT_GT(glm::dot(n, facing), 0.999f) << "yaw " << yaw;
+            EXPECT_NEAR(glm::dot(a - centre, facing), 0.0f, 1e-3f) << "flat, in its place";
+        }
+        EXPECT_NEAR(glm::length(glm::vec2(panel->boundsMax().x - panel->boundsMin().x,
+                                          panel->boundsMax().z - panel->boundsMin().z)),
+                    6.0f, 1e-2f)
+            << "its width across the way it faces";
     }
 }
 
