@@ -115,14 +115,19 @@ def main():
         return med(vals)
 
     # Start-up with Mesa's shader cache emptied, then warm.
-    cold, warm = [], []
+    # The game's sound runs as a player's does, on SDL's dummy device: this machine has no sound
+    # device or server, and SDL's search for one (about 120 ms here) is a cost of the machine, not
+    # of the game. One more set of warm runs keeps that search, so its cost stays in view.
+    cold, warm, probed = [], [], []
+    dummy = {"SDL_AUDIODRIVER": "dummy"}
     cache = tempfile.mkdtemp(prefix="mesa-cache-")
     for _ in range(a.runs):
         cold.append(game(["--bench", "startup"], a.build, a.cores,
-                         {"MESA_SHADER_CACHE_DIR": tempfile.mkdtemp(prefix="mesa-empty-")}))
-    game(["--bench", "startup"], a.build, a.cores, {"MESA_SHADER_CACHE_DIR": cache})
+                         {**dummy, "MESA_SHADER_CACHE_DIR": tempfile.mkdtemp(prefix="mesa-empty-")}))
+    game(["--bench", "startup"], a.build, a.cores, {**dummy, "MESA_SHADER_CACHE_DIR": cache})
     for _ in range(a.runs):
-        warm.append(game(["--bench", "startup"], a.build, a.cores, {"MESA_SHADER_CACHE_DIR": cache}))
+        warm.append(game(["--bench", "startup"], a.build, a.cores, {**dummy, "MESA_SHADER_CACHE_DIR": cache}))
+        probed.append(game(["--bench", "startup"], a.build, a.cores, {"MESA_SHADER_CACHE_DIR": cache}))
 
     headless = bench_json(a.build, "BM_LevelBuild|BM_RaceFrame|BM_UntilPoll|FixedStep")
     builds = {r["label"]: r["real_time"] for n, r in headless.items() if n.startswith("BM_LevelBuild")}
@@ -152,7 +157,7 @@ def main():
         ("programs built after the race's first frame", f"{m(gl, 'programsAfterFirstFrame'):.0f}", "0",
          mark(m(gl, "programsAfterFirstFrame") == 0)),
         ("cold start, Mesa shader cache emptied: the first menu frame (the menu's panel; the showroom "
-         "comes in behind it), with sound", f"{m(cold, 'firstFrameMs'):.0f} ms", "≤ 500 ms",
+         "comes in behind it), with sound on SDL's dummy device", f"{m(cold, 'firstFrameMs'):.0f} ms", "≤ 500 ms",
          mark(m(cold, "firstFrameMs") <= 500)),
         ("cold start: the frame the whole menu with the showroom shows (fully in)",
          f"{m(cold, 'wholeSceneMs'):.0f} ms ({m(cold, 'fadedInMs'):.0f} ms)", "", ""),
@@ -160,6 +165,8 @@ def main():
          mark(m(warm, "firstFrameMs") <= 200)),
         ("warm start: the frame the whole menu with the showroom shows (fully in)",
          f"{m(warm, 'wholeSceneMs'):.0f} ms ({m(warm, 'fadedInMs'):.0f} ms)", "", ""),
+        ("warm start: the first menu frame with SDL searching this machine for a sound device (it has none)",
+         f"{m(probed, 'firstFrameMs'):.0f} ms", "", ""),
         ("headless race frame, one core (slowest level)", f"{worst_frame:.1f} µs", "≤ 8 µs", mark(worst_frame <= 8)),
         ("lap script with `until`, from the frame costs", f"{lap_factor:.0f}× real time", "≥ 600×",
          mark(lap_factor >= 600)),
