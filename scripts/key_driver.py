@@ -52,7 +52,8 @@ class Game:
         cmd = [args.game, "--store", os.path.join(self.store_dir, "prefs.db"), "--scene", str(args.level),
                "--script", "-"]
         cmd.insert(1, "--window" if args.window else "--headless")
-        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+        self.log = tempfile.TemporaryFile(mode="w+")  # the game's own messages, shown if it stops
+        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log,
                                      text=True, bufsize=1)
         self.held = set()
 
@@ -64,7 +65,10 @@ class Game:
     def read(self):
         line = self.proc.stdout.readline()
         if not line:
-            raise SystemExit("the game stopped")
+            self.proc.wait()
+            self.log.seek(0)
+            said = [l for l in self.log.read().splitlines() if not l.startswith("info:")]
+            raise SystemExit("the game stopped" + (": " + said[-1] if said else ""))
         return json.loads(line)
 
     def keys(self, wanted):
@@ -410,6 +414,8 @@ def main():
     parser.add_argument("--catch", type=float, default=10.0, help="degrees of unwanted slip that ask for full counter-steer")
     parser.add_argument("--steer-gain", type=float, default=25.0, help="degrees of aim error that ask for full lock")
     args = parser.parse_args()
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)  # the game refuses to write into a missing folder
     print(json.dumps(drive(args)))
 
 
