@@ -1,5 +1,6 @@
 #include "engine/render/font_atlas.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -62,34 +63,41 @@ const FontAtlas::Glyph& FontAtlas::glyph(char32_t cp) {
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* sdf = stbtt_GetCodepointSDF(info, scale_, static_cast<int>(cp), kPadding, 128,
                                                128.0f / static_cast<float>(kPadding), &w, &h, &xoff, &yoff);
-    if (sdf != nullptr && w > 0 && h > 0) {
-        if (penX_ + w > kSize) {
-            penX_ = 0;
-            penY_ += rowHeight_ + 1;
-            rowHeight_ = 0;
-        }
-        if (penY_ + h <= kSize) {
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    pixels_[static_cast<std::size_t>((penY_ + y) * kSize + penX_ + x)] = sdf[y * w + x];
-                }
-            }
-            // The bitmap's rows run downwards from its top; the glyph's quad is built bottom-up.
-            g.uvMin = glm::vec2(static_cast<float>(penX_), static_cast<float>(penY_ + h)) /
-                      static_cast<float>(kSize);
-            g.uvMax = glm::vec2(static_cast<float>(penX_ + w), static_cast<float>(penY_)) /
-                      static_cast<float>(kSize);
-            g.offset = glm::vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + h))) / kPixels;
-            g.size = glm::vec2(static_cast<float>(w), static_cast<float>(h)) / kPixels;
-            g.blank = false;
-            penX_ += w + 1;
-            rowHeight_ = std::max(rowHeight_, h);
-            dirty_ = true;
-        }
+    glm::vec2 first, last;
+    if (sdf != nullptr && w > 0 && h > 0 && place(w, h, sdf, first, last)) {
+        // The bitmap's rows run downwards from its top; the glyph's quad is built bottom-up.
+        g.uvMin = glm::vec2(first.x, last.y);
+        g.uvMax = glm::vec2(last.x, first.y);
+        g.offset = glm::vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + h))) / kPixels;
+        g.size = glm::vec2(static_cast<float>(w), static_cast<float>(h)) / kPixels;
+        g.blank = false;
     }
     if (sdf != nullptr)
         stbtt_FreeSDF(sdf, nullptr);
     return glyphs_.emplace(cp, g).first->second;
+}
+
+bool FontAtlas::place(int w, int h, const unsigned char* texels, glm::vec2& uvMin, glm::vec2& uvMax) {
+    if (w > kSize)
+        return false;
+    if (penX_ + w > kSize) {
+        penX_ = 0;
+        penY_ += rowHeight_ + 1;
+        rowHeight_ = 0;
+    }
+    if (penY_ + h > kSize)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            pixels_[static_cast<std::size_t>((penY_ + y) * kSize + penX_ + x)] = texels[y * w + x];
+    }
+    uvMin = glm::vec2(static_cast<float>(penX_), static_cast<float>(penY_)) / static_cast<float>(kSize);
+    uvMax =
+        glm::vec2(static_cast<float>(penX_ + w), static_cast<float>(penY_ + h)) / static_cast<float>(kSize);
+    penX_ += w + 1;
+    rowHeight_ = std::max(rowHeight_, h);
+    dirty_ = true;
+    return true;
 }
 
 float FontAtlas::kerning(char32_t a, char32_t b) const {

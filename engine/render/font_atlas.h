@@ -37,7 +37,10 @@ class FontAtlas {
     [[nodiscard]] float kerning(char32_t a, char32_t b) const;
     [[nodiscard]] float ascent() const { return ascent_; }          ///< em units
     [[nodiscard]] float lineHeight() const { return lineHeight_; }  ///< em units
-    /// Uploads glyphs added since the last call; binds nothing.
+    /// Puts a distance bitmap of the caller's own (`w`×`h` bytes, rows along the texture's v) into
+    /// the atlas; false when the atlas is full. `uvMin` / `uvMax` get its first and last corner.
+    bool place(int w, int h, const unsigned char* texels, glm::vec2& uvMin, glm::vec2& uvMax);
+    /// Uploads glyphs and bitmaps added since the last call; binds nothing.
     void flush();
     [[nodiscard]] GLuint texture() const { return texture_; }
 

@@ -791,8 +791,8 @@ void main() {
 }
 )";
 
-// User interface quads: solid, glyphs (signed distance), rounded boxes and a few procedural
-// icons, all in one batch. Fills arrive as geometry already cut to shape.
+// User interface quads: solid, glyphs and icons (signed distances in the font's atlas) and
+// rounded boxes, all in one batch. Fills arrive as geometry already cut to shape.
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -816,96 +816,15 @@ in vec4 vColor;
 in vec4 vShape;
 uniform sampler2D uFont;
 layout(location = 0) out vec4 fragColor;
-const float PI = 3.14159265;
-float sdSegment(vec2 p, vec2 a, vec2 b) {
-    vec2 pa = p - a, ba = b - a;
-    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
-    return length(pa - ba * h);
-}
 float sdBox(vec2 p, vec2 b) {
     vec2 d = abs(p) - b;
     return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
 }
-float sdStar(vec2 p, float r, float rf) {
-    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
-    const vec2 k2 = vec2(-k1.x, k1.y);
-    p.x = abs(p.x);
-    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-    p.x = abs(p.x);
-    p.y -= r;
-    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
-    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
-    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
-}
-// vShape: x = kind; for rounded boxes y = corner radius and zw = half size, in pixels.
-// Kinds: 0 solid, 1 glyph, 2 ring, 3 arrow, 4 lock, 5 star, 6 pedal, 7 steering, 8 disc,
-// 9 rounded box, 10 check mark.
-float ring(vec2 p) { return abs(length(p) - 0.8) - 0.14; }
-float arrow(vec2 p) {
-    float d = sdSegment(p, vec2(0.45, 0.0), vec2(-0.45, 0.0));
-    d = min(d, sdSegment(p, vec2(0.5, 0.0), vec2(0.0, 0.45)));
-    d = min(d, sdSegment(p, vec2(0.5, 0.0), vec2(0.0, -0.45)));
-    return d - 0.11;
-}
-float lock(vec2 p) {
-    float body = sdBox(p - vec2(0.0, -0.3), vec2(0.55, 0.42)) - 0.06;
-    float shackle = abs(length(vec2(p.x, max(p.y - 0.15, 0.0))) - 0.33) - 0.09;
-    shackle = max(shackle, -(p.y - 0.1));
-    float hole = length(p - vec2(0.0, -0.28)) - 0.1;
-    return max(min(body, shackle), -hole);
-}
-float star(vec2 p) { return sdStar(p * vec2(1.0, -1.0) + vec2(0.0, 0.08), 0.9, 0.45); }
-float pedal(vec2 p) {
-    float pad = sdBox(p, vec2(0.42, 0.75)) - 0.12;
-    float grooves = abs(fract(p.y * 3.0) - 0.5) - 0.12;
-    return max(pad, -max(grooves, sdBox(p, vec2(0.3, 0.62))));
-}
-float steering(vec2 p) {
-    float rim = abs(length(p) - 0.78) - 0.12;
-    float hub = length(p) - 0.2;
-    float spokes = min(sdSegment(p, vec2(-0.75, 0.05), vec2(0.75, 0.05)), sdSegment(p, vec2(0.0, 0.0), vec2(0.0, -0.75))) - 0.08;
-    return min(rim, min(hub, spokes));
-}
-float disc(vec2 p) { return length(p) - 0.98; }
-float check(vec2 p) {
-    return min(sdSegment(p, vec2(-0.6, 0.0), vec2(-0.15, -0.45)), sdSegment(p, vec2(-0.15, -0.45), vec2(0.65, 0.5))) - 0.13;
-}
-// ICON_<kind> builds the program for one shape; without it the shape is picked per pixel, and a
-// software renderer then works out every shape's distance at each of them.
-float shapeDistance(int kind, vec2 p) {
-#if defined(ICON_2)
-    return ring(p);
-#elif defined(ICON_3)
-    return arrow(p);
-#elif defined(ICON_4)
-    return lock(p);
-#elif defined(ICON_5)
-    return star(p);
-#elif defined(ICON_6)
-    return pedal(p);
-#elif defined(ICON_7)
-    return steering(p);
-#elif defined(ICON_8)
-    return disc(p);
-#elif defined(ICON_10)
-    return check(p);
-#else
-    if (kind == 2) return ring(p);
-    if (kind == 3) return arrow(p);
-    if (kind == 4) return lock(p);
-    if (kind == 5) return star(p);
-    if (kind == 6) return pedal(p);
-    if (kind == 7) return steering(p);
-    if (kind == 8) return disc(p);
-    if (kind == 10) return check(p);
-    return -1.0;
-#endif
-}
+// vShape: for rounded boxes y = corner radius and zw = half size, in pixels.
 void main() {
     vec4 c = vColor;
-    // Each batch is one kind of thing: glyphs, plain quads, rounded boxes or icons, so a plain
-    // quad never pays for the icons' shapes.
+    // Each batch is one kind of thing: glyphs (icons among them), plain quads or rounded boxes,
+    // so a plain quad never pays for a texture read.
 #if defined(UI_GLYPH)
     float d = texture(uFont, vUv).r;
     float w = max(fwidth(d), 1e-3);
@@ -915,11 +834,6 @@ void main() {
     vec2 half_ = vShape.zw;
     float d = sdBox(vUv - half_, half_ - vec2(vShape.y)) - vShape.y;
     c.a *= clamp(0.5 - d, 0.0, 1.0);
-#elif defined(UI_ICON)
-    vec2 p = vUv * 2.0 - 1.0;
-    float d = shapeDistance(int(vShape.x + 0.5), p);
-    float w = fwidth(d) + 1e-4;
-    c.a *= 1.0 - smoothstep(-w, w, d);
 #endif
 #if !defined(UI_SOLID)
     if (c.a <= 0.003) discard;

@@ -7,6 +7,7 @@
 
 #include "engine/core/data_folder.h"
 #include "engine/core/scene.h"
+#include "engine/render/icon_shapes.h"
 #include "engine/render/shader_library.h"
 #include "engine/ui/image.h"
 #include "engine/ui/picture.h"
@@ -44,13 +45,9 @@ bool UiPainter::init(std::string& problem) {
     return true;
 }
 
-void UiPainter::wantedPrograms(const Scene& scene, std::vector<ShaderLibrary::Variant>& out) {
-    for (const char* batch : {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED", "UI_ICON"})
+void UiPainter::wantedPrograms(const Scene& /*scene*/, std::vector<ShaderLibrary::Variant>& out) {
+    for (const char* batch : {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED"})
         out.push_back({"ui", {batch}});
-    for (const ui::Image* image : scene.behavioursOf<ui::Image>()) {
-        if (const int shape = iconShape(image->icon()); shape != 0 && shape != 9)
-            out.push_back({"ui", {"UI_ICON", "ICON_" + std::to_string(shape)}});
-    }
 }
 
 int UiPainter::iconShape(std::string_view icon) {
@@ -69,9 +66,25 @@ int UiPainter::iconShape(std::string_view icon) {
     return 0;
 }
 
-void UiPainter::use(Batch batch, int icon) {
-    if (runs_.empty() || runs_.back().batch != batch || runs_.back().icon != icon)
-        runs_.push_back({batch, icon, vertices_.size()});
+void UiPainter::use(Batch batch) {
+    if (runs_.empty() || runs_.back().batch != batch)
+        runs_.push_back({batch, vertices_.size()});
+}
+
+const std::pair<glm::vec2, glm::vec2>& UiPainter::iconCell(int shape) {
+    if (auto it = iconCells_.find(shape); it != iconCells_.end())
+        return it->second;
+    const int side = kIconTexels + 2 * kIconPadding;
+    const std::vector<unsigned char> texels = IconShapes::bake(shape, kIconTexels, kIconPadding);
+    glm::vec2 first(0.0f), last(0.0f);
+    std::pair<glm::vec2, glm::vec2> cell{first, last};
+    // A full atlas leaves the icon on one texel of nothing: drawn blank rather than wrong.
+    if (font_.place(side, side, texels.data(), first, last)) {
+        const glm::vec2 margin =
+            (last - first) * (static_cast<float>(kIconPadding) / static_cast<float>(side));
+        cell = {first + margin, last - margin};
+    }
+    return iconCells_.emplace(shape, cell).first->second;
 }
 
 void UiPainter::addText(std::string_view text, float fontPixels, int alignment, const void* placementPtr,
@@ -178,21 +191,22 @@ int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen, const glm
                 return glm::vec2(1.0f - uv.y, uv.x);
             return uv;
         };
+        const glm::vec2 sizePx = item.placement.rect().size() * item.placement.pixelScale();
+        std::pair<glm::vec2, glm::vec2> cell{glm::vec2(0.0f), glm::vec2(1.0f)};
         if (kind == 9) {
             // A rounded box works in pixels: uv carries the position inside the rectangle.
-            const glm::vec2 sizePx = item.placement.rect().size() * item.placement.pixelScale();
             shape = glm::vec4(9.0f, std::min({12.0f, sizePx.x * 0.5f, sizePx.y * 0.5f}), sizePx * 0.5f);
+        } else if (kind != 0) {
+            cell = iconCell(kind);
+            shape = glm::vec4(1.0f, 0.0f, 0.0f, 0.0f);
         }
-        const glm::vec2 sizePx = item.placement.rect().size() * item.placement.pixelScale();
         auto vertex = [&](glm::vec2 uv) {
-            const glm::vec2 tex = kind == 9 ? uv * sizePx : iconUv(uv);
+            const glm::vec2 tex = kind == 9   ? uv * sizePx
+                                  : kind == 0 ? uv
+                                              : cell.first + iconUv(uv) * (cell.second - cell.first);
             return Vertex{item.placement.uvToScreen(uv), tex, item.color, shape};
         };
-        if (kind == 0 || kind == 9) {
-            use(kind == 0 ? Batch::Solid : Batch::Rounded);
-        } else {
-            use(Batch::Icon, kind);
-        }
+        use(kind == 0 ? Batch::Solid : kind == 9 ? Batch::Rounded : Batch::Glyph);
         const Vertex centre = vertex(item.shape[0]);
         for (std::size_t i = 1; i + 1 < item.shape.size(); ++i) {
             vertices_.insert(vertices_.end(), {centre, vertex(item.shape[i]), vertex(item.shape[i + 1])});
@@ -213,25 +227,9 @@ int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen, const glm
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     int calls = 0;
-    // Behind a veil the frames build the view's programs; the icons' own wait till it is gone.
-    bool builtOne = veil.w > 0.0f;
     for (std::size_t r = 0; r < runs_.size(); ++r) {
-        static const char* const kDefine[] = {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED", "UI_ICON"};
-        const std::vector<std::string> defines{kDefine[static_cast<int>(runs_[r].batch)]};
-        GlShader* shader = nullptr;
-        if (runs_[r].batch == Batch::Icon) {
-            // Each shape gets a program of its own, which draws it far more cheaply than the
-            // general one. They are built one a frame from the second on, so the first frame
-            // (the start-up's) builds one program for all icons rather than one for each.
-            const std::vector<std::string> own{"UI_ICON", "ICON_" + std::to_string(runs_[r].icon)};
-            shader = shaders_.built("ui", own);
-            if (shader == nullptr && frames_ > 0 && !builtOne) {
-                shader = shaders_.get("ui", own);
-                builtOne = true;
-            }
-        }
-        if (shader == nullptr)
-            shader = shaders_.get("ui", defines);
+        static const char* const kDefine[] = {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED"};
+        GlShader* shader = shaders_.get("ui", {kDefine[static_cast<int>(runs_[r].batch)]});
         if (shader == nullptr)
             continue;
         shader->use();
@@ -244,7 +242,6 @@ int UiPainter::draw(ui::UiSystem& ui, Scene& scene, glm::ivec2 screen, const glm
     }
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    ++frames_;
     return calls;
 }
 

@@ -24,7 +24,7 @@ TEST(ShaderVariants, EveryProgramAndPaintVariantBuildsOnDesktopAndPhoneProfiles)
         for (const std::string& name : sw::render::shaders::names()) {
             EXPECT_EQ(library.check(name, {}), "") << name;
         }
-        for (const char* batch : {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED", "UI_ICON"}) {
+        for (const char* batch : {"UI_GLYPH", "UI_SOLID", "UI_ROUNDED"}) {
             EXPECT_EQ(library.check("ui", {batch}), "") << batch;
         }
         for (const char* program : {"standard", "unlit"})
