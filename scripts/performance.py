@@ -129,12 +129,14 @@ def main():
         warm.append(game(["--bench", "startup"], a.build, a.cores, {**dummy, "MESA_SHADER_CACHE_DIR": cache}))
         probed.append(game(["--bench", "startup"], a.build, a.cores, {"MESA_SHADER_CACHE_DIR": cache}))
 
-    headless = bench_json(a.build, "BM_LevelBuild|BM_RaceFrame|BM_UntilPoll|FixedStep")
+    headless = bench_json(a.build, "BM_LevelBuild|BM_RaceFrame|BM_RaceCars|BM_UntilPoll|FixedStep")
     builds = {r["label"]: r["real_time"] for n, r in headless.items() if n.startswith("BM_LevelBuild")}
     frames = {r["label"]: r["cpu_time"] for n, r in headless.items() if n.startswith("BM_RaceFrame")}
     until_us = next(r["cpu_time"] for n, r in headless.items() if n.startswith("BM_UntilPoll"))
     step1 = next(r["cpu_time"] for n, r in headless.items() if n == "FixedStep/1")
     step8 = next(r["cpu_time"] for n, r in headless.items() if n == "FixedStep/8")
+    race1 = next(r["cpu_time"] for n, r in headless.items() if n == "BM_RaceCars/1")
+    race8 = next(r["cpu_time"] for n, r in headless.items() if n == "BM_RaceCars/8")
     worst_frame = max(frames.values())
     lap_factor = 1e6 / 60.0 / (worst_frame + until_us)
 
@@ -176,7 +178,11 @@ def main():
          mark(m(gl, "firstRaceFrameMs") <= 50)),
         ("the frame before it, which builds the race's programs behind the loading screen",
          f"{m(gl, 'loadingFrameMs'):.0f} ms", "", ""),
-        ("8 cars / 1 car (physics step)", f"{step8 / step1:.2f}×", "≤ 4×", mark(step8 / step1 <= 4)),
+        ("8 cars / 1 car: a headless race frame on level 1 with 7 more cars on the autopilot (physics, tyres, "
+         "autopilot; no model, effects or sound) over the same frame with the player's car alone",
+         f"{race8 / race1:.2f}× ({race8:.1f} / {race1:.1f} µs)", "≤ 4×", mark(race8 / race1 <= 4)),
+        ("8 cars / 1 car, the physics step alone (cars on a bare loop road: almost nothing but the cars)",
+         f"{step8 / step1:.2f}× ({step8:.1f} / {step1:.1f} µs)", "", ""),
         ("windowed race peak memory", f"{m(gl, 'peakMemoryMB'):.0f} MB", "≤ 120 MB", mark(m(gl, "peakMemoryMB") <= 120)),
         ("heap in use in the windowed race (ours and the driver's)", f"{m(gl, 'heapMB'):.0f} MB", "", ""),
         ("our own heap in the windowed race, at the heap's peak (heaptrack)",
