@@ -14,6 +14,9 @@ constexpr int kMaxCells = 9;
 constexpr double kMaxGridCells = 1 << 20;
 /// m added round each triangle's bounds: the hit test accepts points a hair outside its edges.
 constexpr float kSlack = 0.01f;
+/// Seen from above, a triangle whose area is below this share of its longest edge squared is
+/// taken as edge-on.
+constexpr float kMinFlatness = 1e-3f;
 
 }  // namespace
 
@@ -22,6 +25,38 @@ btVector3 MeshRayGrid::corner(int triangle, int j) const {
     const auto* v = reinterpret_cast<const float*>(vertices_ + index[j] * vertexStride_);
     const btVector3& s = mesh_->getScaling();
     return {v[0] * s.getX(), v[1] * s.getY(), v[2] * s.getZ()};
+}
+
+MeshRayGrid::Outline MeshRayGrid::outline(int triangle) const {
+    Outline o{};
+    const btVector3 p[3] = {corner(triangle, 0), corner(triangle, 1), corner(triangle, 2)};
+    // Twice the area seen from above, signed by which way round the corners go.
+    const float twice =
+        (p[1].x() - p[0].x()) * (p[2].z() - p[0].z()) - (p[1].z() - p[0].z()) * (p[2].x() - p[0].x());
+    float longest = 0.0f;
+    float length[3];
+    for (int j = 0; j < 3; ++j) {
+        const btVector3& q = p[(j + 1) % 3];
+        length[j] = std::hypot(q.x() - p[j].x(), q.z() - p[j].z());
+        longest = std::max(longest, length[j]);
+    }
+    // Nearly edge-on from above: which way is in is not to be trusted, so nothing is turned away.
+    if (!(std::abs(twice) > kMinFlatness * longest * longest))
+        return o;
+    // The hit test lets a point be outside an edge by a ten-thousandth of the triangle's height
+    // over that edge; on a big triangle that is more than the slack.
+    const float area = (p[1] - p[0]).cross(p[2] - p[0]).length();
+    const float side = twice > 0.0f ? 1.0f : -1.0f;
+    for (int j = 0; j < 3; ++j) {
+        const btVector3& q = p[(j + 1) % 3];
+        const float edge = (q - p[j]).length();
+        const float a = -(q.z() - p[j].z()) * side / length[j];
+        const float b = (q.x() - p[j].x()) * side / length[j];
+        o.a[j] = a;
+        o.b[j] = b;
+        o.c[j] = -(a * p[j].x() + b * p[j].z()) + (edge > 0.0f ? 2e-4f * area / edge : 0.0f);
+    }
+    return o;
 }
 
 void MeshRayGrid::build() {
@@ -80,10 +115,12 @@ void MeshRayGrid::build() {
         all1.setMax(b);
     }
     footprints_.resize(atRank_.size());
+    outlines_.resize(atRank_.size());
     for (std::size_t rank = 0; rank < atRank_.size(); ++rank) {
         const btVector3& a = lo[atRank_[rank]];
         const btVector3& b = hi[atRank_[rank]];
         footprints_[rank] = {a.x(), b.x(), a.z(), b.z(), a.y(), b.y()};
+        outlines_[rank] = outline(static_cast<int>(atRank_[rank]));
     }
     // Cells about a triangle's size, fewer when the mesh is spread wide.
     const double width = all1.x() - all0.x();
@@ -147,10 +184,21 @@ bool MeshRayGrid::raycast(btTriangleCallback& callback, const btVector3& from, c
     const float z1 = std::max(from.z(), to.z());
     const float y0 = std::min(from.y(), to.y());
     const float y1 = std::max(from.y(), to.y());
+    // The ray seen from above lies in this box: a triangle one of whose edges has the whole box
+    // farther outside than the slack cannot be met.
+    const float cx = 0.5f * (x0 + x1);
+    const float cz = 0.5f * (z0 + z1);
+    const float hx = 0.5f * (x1 - x0);
+    const float hz = 0.5f * (z1 - z0);
     auto test = [&](std::uint32_t rank) {
         const Footprint& f = footprints_[rank];
         if (f.x0 > x1 || f.x1 < x0 || f.z0 > z1 || f.z1 < z0 || f.y0 > y1 || f.y1 < y0)
             return;
+        const Outline& o = outlines_[rank];
+        for (int j = 0; j < 3; ++j) {
+            if (o.a[j] * cx + o.b[j] * cz + o.c[j] + std::abs(o.a[j]) * hx + std::abs(o.b[j]) * hz < -kSlack)
+                return;
+        }
         const int t = static_cast<int>(atRank_[rank]);
         btVector3 triangle[3];
         for (int j = 2; j >= 0; --j)

@@ -29,6 +29,8 @@ class MeshRayGrid {
     void build();
 
     [[nodiscard]] btVector3 corner(int triangle, int j) const;
+    struct Outline;
+    [[nodiscard]] Outline outline(int triangle) const;
 
     btBvhTriangleMeshShape& shape_;
     bool built_ = false;
@@ -47,7 +49,14 @@ class MeshRayGrid {
         float x0, x1, z0, z1, y0, y1;  ///< local m, with the slack
     };
     std::vector<Footprint> footprints_;  ///< of each rank
-    std::vector<std::uint32_t> seen_;    ///< scratch of a ray across cells
+    // The triangle seen from above: per edge a unit normal pointing in and its offset, so that
+    // a·x + b·z + c is how far (m) a point lies inside that edge. All zero for a triangle seen
+    // edge-on (a wall), which this test then never turns away.
+    struct Outline {
+        float a[3], b[3], c[3];
+    };
+    std::vector<Outline> outlines_;    ///< of each rank
+    std::vector<std::uint32_t> seen_;  ///< scratch of a ray across cells
 };
 
 }  // namespace sw::physics_detail

@@ -83,6 +83,31 @@ TEST(MeshRayGrid, FindsExactlyWhatTheTreeWalkFinds) {
     EXPECT_GT(gridded, 3900) << "short steep rays take the grid";
     EXPECT_GT(hits, 3000);
 
+    // Straight down inside a square, clear of its diagonal by 0.4 m: of the square's two
+    // triangles, whose bounds are the same, only the one under the ray is worth a hit test.
+    struct Counted : Nearest {
+        using Nearest::Nearest;
+        void processTriangle(btVector3* triangle, int part, int index) override {
+            ++handed;
+            Nearest::processTriangle(triangle, part, index);
+        }
+        int handed = 0;
+    };
+    for (int x = 0; x < kX; ++x) {
+        for (int z = 20; z < kZ; ++z) {
+            const btVector3 from(static_cast<float>(x) + 0.2f, 5.0f, static_cast<float>(z) + 0.2f);
+            const btVector3 to = from - btVector3(0.0f, 10.0f, 0.0f);
+            Counted down(from, to);
+            ASSERT_TRUE(grid.raycast(down, from, to));
+            Nearest walked(from, to);
+            shape.performRaycast(&walked, from, to);
+            SCOPED_TRACE(x * 100 + z);
+            EXPECT_EQ(down.handed, 1);
+            EXPECT_EQ(down.hitTriangle, walked.hitTriangle);
+            EXPECT_EQ(down.m_hitFraction, walked.m_hitFraction);
+        }
+    }
+
     // A long flat ray crosses too many cells: the tree walk is left to it.
     Nearest flat({-5, 0.1f, 20}, {70, 0.1f, 20});
     EXPECT_FALSE(grid.raycast(flat, {-5, 0.1f, 20}, {70, 0.1f, 20}));
