@@ -175,8 +175,29 @@ void VehicleSimulation::dampSlipRate(const glm::vec3& up, float h) {
     body_.applyAngularImpulse(-up * (s_.stability.slipRateDamping * fade * rate * h / inverse));
 }
 
-void VehicleSimulation::solveWheels(const glm::vec3& gravity, const glm::quat& rotation, float dt,
-                                    float accel, float brake) {
+void VehicleSimulation::frameContacts(const glm::quat& rotation) {
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        const Wheel& w = wheels_[i];
+        ContactFrame& frame = frames_[i];
+        frame.usable = false;
+        if (!w.grounded || w.load <= 0.0f)
+            continue;
+        const glm::vec3& n = w.contactNormal;
+        const glm::vec3 heading = rotation * glm::vec3(std::sin(w.steerAngle), 0.0f, std::cos(w.steerAngle));
+        glm::vec3 f = heading - n * glm::dot(heading, n);
+        const float fl = glm::length(f);
+        if (fl < 1e-4f)
+            continue;
+        f /= fl;
+        frame.usable = true;
+        frame.along = f;
+        frame.across = glm::cross(n, f);
+        frame.alongMass = effectiveMass(w.contactPoint, frame.along);
+        frame.acrossMass = effectiveMass(w.contactPoint, frame.across);
+    }
+}
+
+void VehicleSimulation::solveWheels(const glm::vec3& gravity, float dt, float accel, float brake) {
     const float rearInertia = s_.rear.wheelInertia + drivetrain_.reflectedInertia();
     const Drivetrain::Torque drive =
         drivetrain_.step(dt, accel, controls_.nitro, controls_.held, wheels_[2].angularVelocity,
@@ -207,14 +228,11 @@ void VehicleSimulation::solveWheels(const glm::vec3& gravity, const glm::quat& r
             w.longitudinalForce = w.lateralForce = 0.0f;
             continue;
         }
-        const glm::vec3& n = w.contactNormal;
-        const glm::vec3 heading = rotation * glm::vec3(std::sin(w.steerAngle), 0.0f, std::cos(w.steerAngle));
-        glm::vec3 f = heading - n * glm::dot(heading, n);
-        const float fl = glm::length(f);
-        if (fl < 1e-4f)
+        const ContactFrame& frame = frames_[i];
+        if (!frame.usable)
             continue;
-        f /= fl;
-        const glm::vec3 r = glm::cross(n, f);
+        const glm::vec3& f = frame.along;
+        const glm::vec3& r = frame.across;
 
         // The contact's velocity as it would be after gravity's share of this iteration, so that a
         // tyre holds a parked car against the slope instead of only reacting to the creep.
@@ -228,12 +246,11 @@ void VehicleSimulation::solveWheels(const glm::vec3& gravity, const glm::quat& r
 
         float px = force.longitudinal * dt;
         float py = force.lateral * dt;
-        const float stopY = -vy * effectiveMass(w.contactPoint, r);
+        const float stopY = -vy * frame.acrossMass;
         if (std::abs(py) > std::abs(stopY))
             py = stopY;
         const float slip = w.angularVelocity * radius - vx;
-        const float stopX =
-            slip / (radius * radius / inertia + 1.0f / std::max(effectiveMass(w.contactPoint, f), 1e-3f));
+        const float stopX = slip / (radius * radius / inertia + 1.0f / std::max(frame.alongMass, 1e-3f));
         if (std::abs(px) > std::abs(stopX))
             px = stopX;
 
@@ -294,8 +311,9 @@ void VehicleSimulation::stepAction(PhysicsWorld& world, float h) {
     const int iterations = std::clamp(s_.assists.subSteps, 1, 16);
     const float dt = h / static_cast<float>(iterations);
     const glm::vec3 gravity = world.settings().gravity;
+    frameContacts(rotation);
     for (int i = 0; i < iterations; ++i)
-        solveWheels(gravity, rotation, dt, accel, brake);
+        solveWheels(gravity, dt, accel, brake);
 
     dampSlipRate(up, h);
     if (controls_.nitro && !controls_.held && groundedWheels() >= 2) {

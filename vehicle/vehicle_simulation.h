@@ -93,7 +93,9 @@ class VehicleSimulation : public PhysicsAction {
                         const glm::vec3& origin);
     void measureSlip(const glm::vec3& forward, const glm::vec3& right, float h, bool placed);
     void dampSlipRate(const glm::vec3& up, float h);
-    void solveWheels(const glm::vec3& gravity, const glm::quat& rotation, float dt, float accel, float brake);
+    /// Each wheel's contact frame for the step: the same in all its sub-steps.
+    void frameContacts(const glm::quat& rotation);
+    void solveWheels(const glm::vec3& gravity, float dt, float accel, float brake);
     [[nodiscard]] float effectiveMass(const glm::vec3& point, const glm::vec3& direction) const;
 
     const VehicleSettings& s_;
@@ -101,6 +103,14 @@ class VehicleSimulation : public PhysicsAction {
     Drivetrain drivetrain_;
     std::array<TyreModel, 2> tyres_;  ///< front, rear
     std::array<Wheel, kWheels> wheels_;
+    // Where a grounded wheel rolls (along) and slides (across) on the ground this step, and the
+    // mass the body puts up against a push at the contact each way.
+    struct ContactFrame {
+        bool usable = false;  ///< false when the wheel points into the ground
+        glm::vec3 along{0.0f}, across{0.0f};
+        float alongMass = 0.0f, acrossMass = 0.0f;
+    };
+    std::array<ContactFrame, kWheels> frames_;
     Controls controls_;
     float speed_ = 0.0f;
     float forwardSpeed_ = 0.0f;
