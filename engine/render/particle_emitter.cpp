@@ -56,10 +56,13 @@ void ParticleEmitter::spawn(const glm::vec3& at, const glm::vec3& inherited) {
 void ParticleEmitter::simulate(float dt) {
     if (dt <= 0.0f)
         return;
+    // The same lift and drag for every particle this frame.
+    const glm::vec3 lift = glm::vec3(0.0f, settings.buoyancy, 0.0f) * dt;
+    const float keep = std::exp(-settings.drag * dt);
     for (Particle& p : particles_) {
         p.age += dt;
-        p.velocity += glm::vec3(0.0f, settings.buoyancy, 0.0f) * dt;
-        p.velocity *= std::exp(-settings.drag * dt);
+        p.velocity += lift;
+        p.velocity *= keep;
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
