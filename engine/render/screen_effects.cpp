@@ -49,6 +49,12 @@ void bindPicture(GlShader& s, GLuint color, GLuint depth) {
     s.set("uSource", 0);
 }
 
+// Clip-space depth (what the picture's depth holds, -1 … 1) of a distance along the view.
+float clipDepth(const Camera& camera, float distance) {
+    const float n = camera.nearClip, f = camera.farClip;
+    return std::clamp((f + n) / (f - n) - 2.0f * f * n / ((f - n) * std::max(distance, n)), -1.0f, 1.0f);
+}
+
 template <typename T>
 const T* wanted(const Camera& camera) {
     const T* effect = camera.object().get<T>();
@@ -130,8 +136,8 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
     // is laid over the sharp picture on its way to the screen: a software renderer pays for every
     // pixel a pass shades, and the blurs lose nothing at half size.
     const bool dof = plan.dof != nullptr && layDepthOfField(*plan.dof, camera, emptyVao, draws);
-    const bool streaks =
-        plan.motion != nullptr && layStreaks(*plan.motion, viewProj, previousViewProj, dof, emptyVao, draws);
+    const bool streaks = plan.motion != nullptr &&
+                         layStreaks(*plan.motion, camera, viewProj, previousViewProj, dof, emptyVao, draws);
     glDisable(GL_BLEND);
     if (dof || streaks)
         draws += composite(plan, finalTarget, screenRect, emptyVao);
@@ -190,11 +196,6 @@ bool ScreenEffects::layDepthOfField(const DepthOfField& dof, const Camera& camer
     const float reach = coc.y + 0.5f / std::max(coc.z, 1e-6f);
     const float sharpFrom = (focus - reach) * 1.02f + 0.1f;
     const float sharpTo = (focus + reach) * 0.98f - 0.1f;
-    // Clip-space depth of a distance along the view (what the picture's depth holds, from -1 to 1).
-    const auto clipDepth = [&](float d) {
-        const float n = nearFar.x, f = nearFar.y;
-        return std::clamp((f + n) / (f - n) - 2.0f * f * n / ((f - n) * std::max(d, n)), -1.0f, 1.0f);
-    };
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -213,12 +214,12 @@ bool ScreenEffects::layDepthOfField(const DepthOfField& dof, const Camera& camer
     // beyond the near plane.
     if (sharpTo < nearFar.y) {
         glDepthFunc(GL_LESS);
-        s->set("uDepthAt", clipDepth(sharpTo));
+        s->set("uDepthAt", clipDepth(camera, sharpTo));
         draws += fullscreen(*s, emptyVao);
     }
     if (sharpFrom > nearFar.x) {
         glDepthFunc(GL_GREATER);
-        s->set("uDepthAt", clipDepth(sharpFrom));
+        s->set("uDepthAt", clipDepth(camera, sharpFrom));
         draws += fullscreen(*s, emptyVao);
     }
     glDepthMask(GL_TRUE);
@@ -229,7 +230,7 @@ bool ScreenEffects::layDepthOfField(const DepthOfField& dof, const Camera& camer
 
 // The streaks: the car and what stands still stay clear. Over the depth of field's layer when
 // `over`, else the layer's first. False, with nothing drawn, when the program is missing.
-bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewProj,
+bool ScreenEffects::layStreaks(const MotionBlur& motion, const Camera& camera, const glm::mat4& viewProj,
                                const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws) {
     GlShader* s = shaders_.get("motionblur");
     if (s == nullptr)
@@ -237,16 +238,29 @@ bool ScreenEffects::layStreaks(const MotionBlur& motion, const glm::mat4& viewPr
     const glm::ivec2 half = halfSize();
     layer_.ensure(half, RenderTarget::Kind::ColorDepth);
     layer_.bind();
-    if (over) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
     bindPicture(*s, source_->color(), source_->depth());
     s->set("uToSource", static_cast<float>(px_.x) / static_cast<float>(half.x));
     setMotionUniforms(*s, motion, viewProj, previousViewProj);
+    s->set("uDepthAt", 1.0f);
+    if (over) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // Nearer than `sharpDistance` nothing streaks, and the depth of field left the layer's
+        // depth behind: drawn at that distance (a little inside it), the depth test leaves the
+        // clear pixels out, as a software renderer would shade them all for nothing.
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LESS);
+        s->set("uDepthAt", clipDepth(camera, motion.sharpDistance * 0.98f - 0.1f));
+    }
     readUnfiltered(0, true);
     draws += fullscreen(*s, emptyVao);
     readUnfiltered(0, false);
+    if (over) {
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_DEPTH_TEST);
+    }
     return true;
 }
 

@@ -65,8 +65,8 @@ class ScreenEffects {
     static std::vector<std::string> compositeDefines();
     [[nodiscard]] glm::ivec2 halfSize() const;
     bool layDepthOfField(const DepthOfField& dof, const Camera& camera, GLuint emptyVao, int& draws);
-    bool layStreaks(const MotionBlur& motion, const glm::mat4& viewProj, const glm::mat4& previousViewProj,
-                    bool over, GLuint emptyVao, int& draws);
+    bool layStreaks(const MotionBlur& motion, const Camera& camera, const glm::mat4& viewProj,
+                    const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws);
     int composite(const Plan& plan, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
 
     ShaderLibrary& shaders_;

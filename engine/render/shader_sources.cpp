@@ -857,7 +857,7 @@ const std::map<std::string, Program>& programs() {
         {"skid", {kParticleVertex, kSkidFragment, false}},
         {"blit", {kFullscreenVertex, kBlitFragment, false}},
         {"blur", {kFullscreenVertex, kBlurFragment, false}},
-        {"motionblur", {kFullscreenVertex, kMotionBlurFragment, false}},
+        {"motionblur", {kFullscreenVertex, kMotionBlurFragment, false, "AT_DEPTH"}},
         {"dof", {kFullscreenVertex, kDofFragment, false, "AT_DEPTH"}},
         {"flare", {kFlareVertex, kFlareFragment, false}},
         {"probe", {kProbeVertex, kProbeFragment, false}},

@@ -220,6 +220,18 @@ TEST_F(Screenshot, PauseBlurMotionBlurAndDepthOfField) {
     motion->blurAmount = 0.0f;
     const float still = sharpness(shoot("effects-motion-none"));
     EXPECT_LT(moving, still * 0.9f);
+
+    // Over the depth of field's layer the streaks are drawn only beyond the distance where they
+    // start; the far picture still streaks.
+    dof->setEnabled(true);
+    dof->aperture = 0.2f;
+    motion->blurAmount = 0.5f;
+    demo.camera->object().transform().translate({0.0f, 0.0f, -1.5f});
+    demo.camera->object().transform().lookAt({0.0f, 0.6f, 0.5f});
+    const float movingDof = sharpness(shoot("effects-motion-dof"));
+    motion->blurAmount = 0.0f;
+    const float stillDof = sharpness(shoot("effects-motion-dof-none"));
+    EXPECT_LT(movingDof, stillDof * 0.9f) << movingDof << " against " << stillDof;
 }
 
 TEST_F(Screenshot, TheCarsShadowFallsOnTheRoad) {
