@@ -192,13 +192,14 @@ int launch(const LaunchOptions& options) {
             return 1;
         }
         // The showroom's bars come from driving each car for a while on a test ground of its own
-        // (tens of milliseconds): they are measured on a worker while the engine gets ready, and the
-        // menu's build finds them made. Not before the window is open: opening it can fork (D-Bus
-        // starting a session bus), and a thread busy allocating across a fork can leave the child
-        // stuck on a lock that thread held. Headless, nothing runs beside it.
+        // (tens of milliseconds): in a player's run they are measured on a worker while the menu is
+        // built and first drawn, and the bars fill in the frame they are made (ShowroomBars); a
+        // script or a screenshot finds them made at once. Not before the window is open: opening it
+        // can fork (D-Bus starting a session bus), and a thread busy allocating across a fork can
+        // leave the child stuck on a lock that thread held. Headless, nothing runs beside it.
         std::future<void> figures;
-        if (!headless)
-            figures = std::async(std::launch::async, [] { content::vehicleFigures(); });
+        if (!headless && options.script.empty() && options.screenshot.empty())
+            figures = content::measureVehicleFiguresAside();
         if (options.quality > 0)
             engine.graphics().quality().pin(options.quality - 1);
         engine.scenes().setBuildList(content::buildList());

@@ -12,8 +12,8 @@
 #include "content/garage/menu_panels.h"
 #include "content/garage/showroom.h"
 #include "content/scenes/race_scene.h"
+#include "content/scenes/showroom_bars.h"
 #include "content/tracks/track_data.h"
-#include "content/vehicles/vehicle_figures.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -30,17 +30,6 @@
 
 namespace content {
 namespace {
-
-// The showroom's three bars (each shows its value / 100) drawn from what the car measures: top
-// speed, acceleration from 0 to 100 km/h and the grip of its tyres under braking. The records'
-// fields keep their names; the card labels them TOP SPEED, 0-100 and GRIP.
-game::MainMenu::VehiclePower barsOf(const VehicleFigures& f) {
-    game::MainMenu::VehiclePower p;
-    p.speed = std::clamp(f.topSpeedKmh / 300.0f * 100.0f, 5.0f, 100.0f);
-    p.braking = f.zeroTo100 > 0.0f ? std::clamp((12.0f - f.zeroTo100) / 8.0f * 100.0f, 5.0f, 100.0f) : 5.0f;
-    p.nitro = std::clamp(f.gripG * 100.0f, 5.0f, 100.0f);
-    return p;
-}
 
 /// The camera rig, looking at the car from its front left; the menu turns it about the car.
 sw::SceneObject* buildRig(sw::Scene& scene, const Showroom& showroom) {
@@ -70,8 +59,6 @@ void wireVehicles(game::MainMenu& menu, const Showroom& showroom) {
         v.ringMat = car.ringMat;
         v.smokeMat = car.smokeMat;
         v.rearWheels = car.rearWheels;
-        if (i < vehicleFigures().size())
-            v.vehiclePower = barsOf(vehicleFigures()[i]);
         menu.vehicleSetting.push_back(v);
         // Erase-all greys the rims.
         menu.allRestMaterials.push_back(car.ringMat);
@@ -112,6 +99,8 @@ void buildMenuScene(sw::Scene& scene, const MenuSceneOptions& options) {
     rig->add<game::FormatSecondsScript>();
     menu->vehicleRoot = showroom.vehicleRoot;
     wireVehicles(*menu, showroom);
+    if (!ShowroomBars::fill(*menu))
+        rig->add<ShowroomBars>()->menu = menu;
     auto* manager = scene.create("Game Manager")->add<game::GameManagerMenu>();
     sw::SceneObject* garage = scene.create("Garage");
     auto* paints = garage->add<game::RenkSecme>();

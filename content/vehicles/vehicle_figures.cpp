@@ -1,5 +1,7 @@
 #include "content/vehicles/vehicle_figures.h"
 
+#include <atomic>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/scene.h"
@@ -18,6 +20,9 @@ namespace {
 constexpr float kStep = 1.0f / 50.0f;  ///< s: one physics step a frame
 constexpr float kTopSpeedRun = 45.0f;  ///< s of full throttle for the top speed
 constexpr float kG = 9.81f;
+
+std::atomic<bool> aside{false};  ///< a worker measures the figures
+std::atomic<bool> made{false};
 
 }  // namespace
 
@@ -80,7 +85,19 @@ const std::vector<VehicleFigures>& vehicleFigures() {
             out.push_back(measureVehicle(s));
         return out;
     }();
+    made.store(true, std::memory_order_release);
     return figures;
+}
+
+std::future<void> measureVehicleFiguresAside() {
+    aside.store(true);
+    return std::async(std::launch::async, [] { vehicleFigures(); });
+}
+
+const std::vector<VehicleFigures>* vehicleFiguresIfMade() {
+    if (made.load(std::memory_order_acquire) || !aside.load())
+        return &vehicleFigures();
+    return nullptr;
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <vector>
 
 namespace sw {
@@ -23,5 +24,13 @@ VehicleFigures measureVehicle(const sw::VehicleSettings& settings);
 /// The figures of the game's cars in catalogue order, measured once per run. Any thread may ask;
 /// a caller that comes while another measures waits for those figures.
 const std::vector<VehicleFigures>& vehicleFigures();
+
+/// Starts measuring the figures on a worker (a windowed run, whose menu is drawn meanwhile); the
+/// future is ready once they are made.
+std::future<void> measureVehicleFiguresAside();
+
+/// The figures once made; none while the worker of measureVehicleFiguresAside() is still at them.
+/// Without such a worker they are measured here and now.
+const std::vector<VehicleFigures>* vehicleFiguresIfMade();
 
 }  // namespace content
