@@ -40,11 +40,11 @@ bool FontAtlas::load(const std::string& path, std::string& problem) {
     const float em = scale_ / kPixels;  // font units to em units
     ascent_ = static_cast<float>(ascent) * em;
     lineHeight_ = static_cast<float>(ascent - descent + gap) * em;
-    pixels_.assign(static_cast<std::size_t>(kSize * kSize), 0);
+    const std::vector<unsigned char> empty(static_cast<std::size_t>(kSize * kSize), 0);
     penX_ = penY_ = rowHeight_ = 0;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -87,16 +87,12 @@ bool FontAtlas::place(int w, int h, const unsigned char* texels, glm::vec2& uvMi
     }
     if (penY_ + h > kSize)
         return false;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x)
-            pixels_[static_cast<std::size_t>((penY_ + y) * kSize + penX_ + x)] = texels[y * w + x];
-    }
+    pending_.push_back({penX_, penY_, w, h, std::vector<unsigned char>(texels, texels + w * h)});
     uvMin = glm::vec2(static_cast<float>(penX_), static_cast<float>(penY_)) / static_cast<float>(kSize);
     uvMax =
         glm::vec2(static_cast<float>(penX_ + w), static_cast<float>(penY_ + h)) / static_cast<float>(kSize);
     penX_ += w + 1;
     rowHeight_ = std::max(rowHeight_, h);
-    dirty_ = true;
     return true;
 }
 
@@ -107,12 +103,13 @@ float FontAtlas::kerning(char32_t a, char32_t b) const {
 }
 
 void FontAtlas::flush() {
-    if (!dirty_)
+    if (pending_.empty())
         return;
-    dirty_ = false;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+    for (const Pending& p : pending_)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RED, GL_UNSIGNED_BYTE, p.texels.data());
+    pending_.clear();
 }
 
 std::u32string FontAtlas::decodeUtf8(std::string_view text) {

@@ -54,12 +54,16 @@ class FontAtlas {
 
     std::vector<unsigned char> fontData_;
     std::vector<unsigned char> info_;  ///< stbtt_fontinfo, kept opaque here
-    std::vector<unsigned char> pixels_;
+    /// Bitmaps placed since the last upload: the atlas keeps no copy of its texels of its own.
+    struct Pending {
+        int x, y, w, h;
+        std::vector<unsigned char> texels;
+    };
+    std::vector<Pending> pending_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     float scale_ = 1.0f;
     float ascent_ = 0.8f, lineHeight_ = 1.2f;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
-    bool dirty_ = false;
     GLuint texture_ = 0;
 };
 
