@@ -200,6 +200,12 @@ int Scene::runPendingStarts() {
         }
         startScratch_ = std::move(batch);
     }
+    // Starts happen before the frame's passes (and only a few times a race after the first
+    // frame): the passes take in what started at their next run.
+    if (ran > 0) {
+        for (Pass* pass : {&fixedPass_, &updatePass_, &latePass_})
+            pass->stale = true;
+    }
     return ran;
 }
 
@@ -221,7 +227,7 @@ void Scene::runPass(Pass& pass, Fn&& fn) {
     if (pass.stale || pass.version != behavioursVersion_) {
         pass.list.clear();
         for (Behaviour* b : behaviours_) {
-            if ((b->lacks_ & pass.lacks) == 0)
+            if (b->started_ && (b->lacks_ & pass.lacks) == 0)
                 pass.list.push_back(b);
         }
         pass.version = behavioursVersion_;

@@ -170,12 +170,13 @@ class Scene {
     void wake(Behaviour& b);
     void wakeSubtree(SceneObject& object);
     void collectForRemoval(SceneObject& object, std::vector<SceneObject*>& out);
-    /// One per-frame pass: the behaviours that have the call-out `lacks` names (all of them until
-    /// each has been called once), in creation order.
+    /// One per-frame pass: the started behaviours that have the call-out `lacks` names (all of
+    /// them until each has been called once), in creation order. Most of a level's behaviours
+    /// sit on inactive objects and never start; the list leaves them out until they do.
     struct Pass {
         unsigned lacks = 0;
         std::uint64_t version = 0;  ///< the behaviours_ version the list was made from
-        bool stale = true;          ///< a member turned out to lack the call-out
+        bool stale = true;          ///< a member turned out to lack the call-out, or one started
         std::vector<Behaviour*> list;
     };
     template <class Fn>

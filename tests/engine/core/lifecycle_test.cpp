@@ -240,6 +240,39 @@ TEST(Lifecycle, PassesKeepTheirOrderWhenBehavioursWithoutThatCallOutDropOut) {
     EXPECT_EQ(only(journal, ".late"), (std::vector<std::string>{"a.late", "b.late", "c.late"}));
 }
 
+// One that waits on an inactive object (or disabled) is called from the frame it starts, in its
+// place among the others, not after them.
+TEST(Lifecycle, ALateStarterTakesItsPlaceInEveryPass) {
+    std::vector<std::string> journal;
+    test::TestWorld world;
+    sw::SceneObject* panel = nullptr;
+    Recorder* later = nullptr;
+    world.load([&](sw::Scene& s) {
+        s.create("a")->add<Recorder>(journal, "a");
+        panel = s.create("panel");
+        panel->setActive(false);
+        s.create("m", panel)->add<Recorder>(journal, "m");
+        later = s.create("n")->add<Recorder>(journal, "n");
+        later->setEnabled(false);
+        s.create("b")->add<Recorder>(journal, "b");
+    });
+    world.frames(3);
+    journal.clear();
+    world.frames(1);
+    EXPECT_EQ(only(journal, ".update"), (std::vector<std::string>{"a.update", "b.update"}));
+    panel->setActive(true);
+    journal.clear();
+    world.frames(1);
+    EXPECT_EQ(only(journal, ".update"), (std::vector<std::string>{"a.update", "m.update", "b.update"}));
+    EXPECT_EQ(only(journal, ".late"), (std::vector<std::string>{"a.late", "m.late", "b.late"}));
+    later->setEnabled(true);
+    journal.clear();
+    world.frames(1);
+    EXPECT_EQ(only(journal, ".update"),
+              (std::vector<std::string>{"a.update", "m.update", "n.update", "b.update"}));
+    EXPECT_EQ(only(journal, ".late"), (std::vector<std::string>{"a.late", "m.late", "n.late", "b.late"}));
+}
+
 TEST(Lifecycle, ADisabledBehaviourStartsOnlyOnceEnabled) {
     std::vector<std::string> journal;
     test::TestWorld world;
