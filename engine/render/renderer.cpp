@@ -259,7 +259,9 @@ void Renderer::prepareScene(Services& services, Scene& scene) {
         progressive_.stop();
         // The scene that went takes the programs only it could draw with (the menu's showroom
         // leaves with the menu), before the new scene's are built: the driver keeps close to a
-        // megabyte for each program, so the two scenes' never add up.
+        // megabyte for each program, so the two scenes' never add up. Its meshes' buffers go
+        // too, before the new scene's are uploaded.
+        std::erase_if(meshes_, [](const auto& kv) { return kv.second.first.expired(); });
         shaders_.releaseAllBut(toPrepare_);
         stats_.programsPrepared += shaders_.prepare(toPrepare_);
         stats_.loadedPrograms = stats_.programsPrepared > 0;
