@@ -83,7 +83,13 @@ void Transform::setRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::eulerAngles() const {
-    return math::toEuler(rotation());
+    // A car's angles are asked for by the minimap and again by the chase camera in one frame.
+    const std::uint64_t version = chainVersion();
+    if (eulerVersion_ != version) {
+        euler_ = math::toEuler(rotation());
+        eulerVersion_ = version;
+    }
+    return euler_;
 }
 glm::vec3 Transform::localEulerAngles() const {
     return math::toEuler(localRotation_);

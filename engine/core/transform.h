@@ -75,6 +75,8 @@ class Transform {
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 inverse_{1.0f};  ///< of world_
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t eulerVersion_ = 0;
+    mutable glm::vec3 euler_{0.0f};  ///< of the world rotation, degrees
 };
 
 }  // namespace sw

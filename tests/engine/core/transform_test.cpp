@@ -8,6 +8,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/rotation.h"
 #include "support/test_world.h"
 
 namespace sw {
@@ -85,6 +86,8 @@ TEST(Transform, WorldValuesFollowEveryChangeOfTheObjectItsParentsAndItsAncestors
         (void)leaf->transform().position();
         (void)leaf->transform().rotation();
         (void)middle->transform().localToWorld();
+        for (const SceneObject* o : {root, middle, leaf, other})
+            (void)o->transform().eulerAngles();
         c.make();
         const glm::mat4 expected = worldOf(leaf);
         expectNear(leaf->transform().position(), glm::vec3(expected[3]));
@@ -93,6 +96,8 @@ TEST(Transform, WorldValuesFollowEveryChangeOfTheObjectItsParentsAndItsAncestors
                    {1, 2, 3});
         expectNear(leaf->transform().forward(), glm::normalize(glm::vec3(expected[2])));
         expectNear(middle->transform().position(), glm::vec3(worldOf(middle)[3]));
+        for (const SceneObject* o : {root, middle, leaf, other})
+            EXPECT_EQ(o->transform().eulerAngles(), math::toEuler(o->transform().rotation())) << o->name();
     }
 }
 
