@@ -93,7 +93,10 @@ void drawWall(sw::Scene& scene, sw::SceneObject* root, const std::string& name,
             return;
         sw::SceneObject* o = scene.create(name + " Blocks " + std::to_string(++stretch), root);
         o->setLayer(root->layer());
-        o->add<sw::render::MeshRenderer>(mesh, &material);
+        // No stretch casts: the renderer leaves the long ones out of the shadow map anyway, and
+        // a short one (the last of a wall) would throw the only wall shadow on the lap and make
+        // the road across the view look its shadows up.
+        o->add<sw::render::MeshRenderer>(mesh, &material)->castShadows = false;
         mesh = std::make_shared<sw::render::Mesh>(name);
         length = 0.0f;
     };

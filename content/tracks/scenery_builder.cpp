@@ -11,6 +11,7 @@
 #include "content/tracks/drawn_stretches.h"
 #include "content/tracks/road_map.h"
 #include "content/tracks/scenery_kit.h"
+#include "content/tracks/side_bands.h"
 #include "content/tracks/track_builder.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
@@ -441,6 +442,8 @@ void shoulders(sw::Scene& scene, sw::SceneObject* parent, const Line& line, cons
     if (first == n)
         first = 0;
     const float width = track.roadWidth + 2.0f * (kBarrierGap + 0.8f);
+    // The drawn shoulder reaches this far in under the road's edges; the rest the road hides.
+    constexpr float kUnderRoad = 0.5f;  // m
     std::vector<glm::vec3> run;
     std::vector<float> banks;
     auto flush = [&] {
@@ -453,7 +456,8 @@ void shoulders(sw::Scene& scene, sw::SceneObject* parent, const Line& line, cons
             tri->indices = mesh->indices();
             sw::SceneObject* o = scene.create("Shoulder", parent);
             o->add<sw::Collider>(sw::Collider::Mesh{tri});
-            drawInStretches(scene, o, "Shoulder", *mesh, material);
+            drawInStretches(scene, o, "Shoulder",
+                            *sideBands(*mesh, width, track.roadWidth - 2.0f * kUnderRoad), material);
         }
         run.clear();
         banks.clear();

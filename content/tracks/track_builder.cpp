@@ -225,8 +225,12 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     auto* trigger = built.finish->add<sw::Collider>(sw::Collider::Box{track.finishSize}, true);
     trigger->center = {0.0f, track.finishSize.y * 0.5f, 0.0f};
     auto line_ = MeshFactory::box({track.roadWidth, 0.02f, 1.2f});
+    // Paint on the road: a shadow 2 cm long nobody sees, yet its box would widen the car's
+    // shadow footprint over the road each time the car is near the line.
     meshObject(scene, "Finish Line", built.finish, line_,
-               material(scene, "Finish Line", {0.95f, 0.95f, 0.95f, 1.0f}));
+               material(scene, "Finish Line", {0.95f, 0.95f, 0.95f, 1.0f}))
+        ->get<sw::render::MeshRenderer>()
+        ->castShadows = false;
 
     buildScenery(scene, root, track, theme);
     return built;

@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/render/mesh_renderer.h"
 #include "support/test_world.h"
 
 namespace content {
@@ -44,6 +45,32 @@ TEST(TrackBuilder, TheCarStartsOnTheRoadFacingAlongIt) {
         EXPECT_NEAR(facing.y, 0.0f, 1e-4f);
     }
     EXPECT_GE(tracks, 1);
+}
+
+// The car is the only thing that throws a shadow: the renderer looks shadows up on the road
+// under every caster's footprint, so a stray caster (the last, short stretch of a wall, the
+// finish line's paint) makes the road across the view pay for shadows, and it would be the one
+// stretch of wall on the lap with a shadow.
+TEST(TrackBuilder, NothingOfATrackCastsAShadow) {
+    int tracks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(trackFolder())) {
+        if (entry.path().filename().string().find(".track.json") == std::string::npos)
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string error;
+        const auto track = loadTrack(entry.path(), error);
+        ASSERT_TRUE(track) << error;
+        ++tracks;
+        test::TestWorld world;
+        sw::Scene& scene = world.load([&](sw::Scene& s) { buildTrack(s, *track); });
+        int drawn = 0;
+        for (const sw::render::MeshRenderer* r : scene.behavioursOf<sw::render::MeshRenderer>()) {
+            ++drawn;
+            EXPECT_FALSE(r->castShadows) << r->object().name();
+        }
+        EXPECT_GT(drawn, 50);
+    }
+    EXPECT_GE(tracks, 13);
 }
 
 }  // namespace
