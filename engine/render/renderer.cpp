@@ -256,6 +256,7 @@ void Renderer::prepareScene(Services& services, Scene& scene) {
     if (firstOfRun && progressiveStart_)
         progressive_.begin();
     if (!firstOfRun) {
+        warmUp_ = true;
         progressive_.stop();
         // The scene that went takes the programs only it could draw with (the menu's showroom
         // leaves with the menu), before the new scene's are built: the driver keeps close to a
@@ -661,6 +662,26 @@ void Renderer::endDynamic() {
     glDisable(GL_BLEND);
 }
 
+void Renderer::warmDynamic(const char* program, bool offset, const glm::mat4& viewProj, const glm::vec3& eye,
+                           const Environment& env, const FrameLight& light) {
+    GlShader* s = shaders_.get(program);
+    if (s == nullptr)
+        return;
+    bindFrameUniforms(*s, viewProj, eye, env, light);
+    beginDynamic();
+    if (offset) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    }
+    const std::vector<DynamicVertex> point(3, DynamicVertex{eye, {0, 0}, {0, 0, 0, 0}});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(point.size() * sizeof(DynamicVertex)), point.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    endDynamic();
+}
+
 void Renderer::drawSkidMarks(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye,
                              const Environment& env, const FrameLight& light) {
     std::map<Material*, std::vector<DynamicVertex>> byMaterial;
@@ -791,6 +812,12 @@ void Renderer::renderCamera(Services& services, Scene& scene, Camera& camera, co
         stats_.drawCalls += flare_.probe(camera, env, emptyVao_);
     stage("sky");
     drawSkidMarks(scene, viewProj, eye, env, light);
+    if (warmUp_ && mainViewDrawing_) {
+        if (!scene.behavioursOf<SkidMarks>().empty())
+            warmDynamic("skid", true, viewProj, eye, env, light);
+        if (!scene.behavioursOf<ParticleEmitter>().empty())
+            warmDynamic("particle", false, viewProj, eye, env, light);
+    }
     if (!blended_.empty()) {
         // See-through things (a faded obstacle) neither hide what lies behind them nor the smoke.
         glEnable(GL_BLEND);
@@ -843,7 +870,8 @@ void Renderer::drawMainView(Services& services, Scene& scene, Camera& camera, co
     // a frame of their own.
     if (!progressive_.admit(&effects_, 0))
         return;
-    stats_.drawCalls += effects_.apply(plan, camera, viewProj, prev, finalTarget, screenRect, emptyVao_);
+    stats_.drawCalls +=
+        effects_.apply(plan, camera, viewProj, prev, finalTarget, screenRect, emptyVao_, warmUp_);
     stage("effects");
     stats_.drawCalls += effects_.present(finalTarget, screenRect, emptyVao_);
     stage("upscale");
@@ -948,6 +976,7 @@ void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
         stats_.drawCalls += ui_->draw(services.get<ui::UiSystem>(), *scene, size, veil);
     }
     progressive_.endFrame();
+    warmUp_ = false;
     stage("ui");
     // While the start's veil is up its frames build the view's programs; the rest wait for it.
     if (!sceneStarts && stats_.veil == 0.0f)

@@ -154,6 +154,10 @@ class Renderer {
     void beginDynamic();
     void drawDynamic(GlShader& shader, const Material& material, const std::vector<DynamicVertex>& vertices);
     void endDynamic();
+    /// A draw that covers no pixel with `program` in the see-through state, in a scene's first
+    /// frame, so its first real draw (the first skid mark, the first puff) compiles nothing.
+    void warmDynamic(const char* program, bool offset, const glm::mat4& viewProj, const glm::vec3& eye,
+                     const Environment& env, const FrameLight& light);
     GlMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh);
 
     bool es_;
@@ -184,6 +188,7 @@ class Renderer {
     std::uint64_t preparedLoad_ = 0;                 ///< the scene load whose programs were asked for
     std::vector<ShaderLibrary::Variant> toPrepare_;  ///< still to build, one a frame
     bool progressiveStart_ = false;
+    bool warmUp_ = false;  ///< this frame is a scene's first: see ScreenEffects::apply, warmDynamic
     ProgressiveStart progressive_;
     unsigned passStamp_ = 0;
     bool profiling_ = false;

@@ -26,12 +26,12 @@ int fullscreen(GlShader& shader, GLuint emptyVao) {
     return 1;
 }
 
-void setMotionUniforms(GlShader& s, const MotionBlur& motion, const glm::mat4& viewProj,
+void setMotionUniforms(GlShader& s, const MotionBlur& motion, float amount, const glm::mat4& viewProj,
                        const glm::mat4& previousViewProj) {
     const glm::mat4 inverse = glm::inverse(viewProj);
     s.set("uReprojectRows", glm::transpose(previousViewProj * inverse));
     s.set("uInverseDepthRow", glm::row(inverse, 3));
-    s.set("uAmount", std::clamp(motion.blurAmount, 0.0f, 1.0f) * 2.0f);
+    s.set("uAmount", std::clamp(amount, 0.0f, 1.0f) * 2.0f);
     s.set("uMaxStreak", motion.maxStreak);
     const float sharp = 1.0f / std::max(motion.sharpDistance, 0.01f);
     const float streaked = 1.0f / std::max(motion.sharpDistance * 2.5f, 0.02f);
@@ -115,7 +115,7 @@ GLuint ScreenEffects::beginScene(const Plan& plan, glm::ivec2 viewSize, glm::ive
 
 int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4& viewProj,
                          const glm::mat4& previousViewProj, GLuint finalTarget, const glm::ivec4& screenRect,
-                         GLuint emptyVao) {
+                         GLuint emptyVao, bool warmUp) {
     int draws = 0;
     const glm::ivec2 px = px_;
     source_ = &scene_;
@@ -136,8 +136,13 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
     // is laid over the sharp picture on its way to the screen: a software renderer pays for every
     // pixel a pass shades, and the blurs lose nothing at half size.
     const bool dof = plan.dof != nullptr && layDepthOfField(*plan.dof, camera, emptyVao, draws);
-    const bool streaks = plan.motion != nullptr &&
-                         layStreaks(*plan.motion, camera, viewProj, previousViewProj, dof, emptyVao, draws);
+    const bool streaks =
+        plan.motion != nullptr && layStreaks(*plan.motion, camera, viewProj, previousViewProj, dof, emptyVao,
+                                             draws, plan.motion->blurAmount);
+    if (const MotionBlur* still = wanted<MotionBlur>(camera); warmUp && dof && !streaks && still != nullptr) {
+        // No streak at all (amount 0): premultiplied zero over the layer, in the real draw state.
+        layStreaks(*still, camera, viewProj, previousViewProj, true, emptyVao, draws, 0.0f);
+    }
     glDisable(GL_BLEND);
     if (dof || streaks)
         draws += composite(plan, finalTarget, screenRect, emptyVao);
@@ -231,7 +236,8 @@ bool ScreenEffects::layDepthOfField(const DepthOfField& dof, const Camera& camer
 // The streaks: the car and what stands still stay clear. Over the depth of field's layer when
 // `over`, else the layer's first. False, with nothing drawn, when the program is missing.
 bool ScreenEffects::layStreaks(const MotionBlur& motion, const Camera& camera, const glm::mat4& viewProj,
-                               const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws) {
+                               const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws,
+                               float amount) {
     GlShader* s = shaders_.get("motionblur");
     if (s == nullptr)
         return false;
@@ -240,7 +246,7 @@ bool ScreenEffects::layStreaks(const MotionBlur& motion, const Camera& camera, c
     layer_.bind();
     bindPicture(*s, source_->color(), source_->depth());
     s->set("uToSource", static_cast<float>(px_.x) / static_cast<float>(half.x));
-    setMotionUniforms(*s, motion, viewProj, previousViewProj);
+    setMotionUniforms(*s, motion, amount, viewProj, previousViewProj);
     s->set("uDepthAt", 1.0f);
     if (over) {
         glEnable(GL_BLEND);

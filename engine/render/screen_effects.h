@@ -54,10 +54,13 @@ class ScreenEffects {
     /// pixels; returns its framebuffer, and its size in `px`.
     GLuint beginScene(const Plan& plan, glm::ivec2 viewSize, glm::ivec2& px);
     /// The effects, once the scene is drawn. The last of them draws onto `finalTarget` within
-    /// `screenRect` when it can, saving a copy. Returns the draw calls made.
+    /// `screenRect` when it can, saving a copy. Returns the draw calls made. `warmUp` (a scene's
+    /// first frame) also draws the camera's streaks while they are still invisible, changing no
+    /// pixel: a software renderer compiles a program for each draw state at its first draw, and
+    /// the first drift should not wait for that.
     int apply(const Plan& plan, const Camera& camera, const glm::mat4& viewProj,
               const glm::mat4& previousViewProj, GLuint finalTarget, const glm::ivec4& screenRect,
-              GLuint emptyVao);
+              GLuint emptyVao, bool warmUp = false);
     /// Copies the result onto the screen, scaled to it, unless the last effect drew there.
     int present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
 
@@ -66,7 +69,7 @@ class ScreenEffects {
     [[nodiscard]] glm::ivec2 halfSize() const;
     bool layDepthOfField(const DepthOfField& dof, const Camera& camera, GLuint emptyVao, int& draws);
     bool layStreaks(const MotionBlur& motion, const Camera& camera, const glm::mat4& viewProj,
-                    const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws);
+                    const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws, float amount);
     int composite(const Plan& plan, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
 
     ShaderLibrary& shaders_;
