@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -662,6 +663,37 @@ void Renderer::endDynamic() {
     glDisable(GL_BLEND);
 }
 
+void Renderer::warmOpaque(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye,
+                          const Environment& env, const FrameLight& light) {
+    std::set<std::pair<GlShader*, int>> done;
+    const glm::mat4 none(0.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(none), &none, GL_STREAM_DRAW);
+    for (MeshRenderer* r : scene.behavioursOf<MeshRenderer>()) {
+        Material* m = r->sharedMaterial();
+        if (!r->mesh() || m == nullptr || m->blended() || r->mesh()->indices().empty())
+            continue;
+        const float radius = r->mesh()->boundsRadius() * maxScale(r->object().transform().localToWorld());
+        const int sizeClass = radius < 4.0f ? 0 : radius < 40.0f ? 1 : 2;
+        const bool perCorner = litPerCorner(*m, sizeClass);
+        // The passes of drawItems: plain on LEQUAL; and for a receiver, with the look-up on LESS
+        // under a footprint and without it on LESS round it.
+        const int passes = perCorner && r->receiveShadows && light.shadows ? 3 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int state = pass == 0 ? 0 : 2;
+            GlShader* s = programFor(*m, sizeClass, !perCorner || pass == 1);
+            if (s == nullptr || !done.insert({s, state}).second)
+                continue;
+            glDepthFunc(state == 2 ? GL_LESS : GL_LEQUAL);
+            bindFrameUniforms(*s, viewProj, eye, env, light);
+            applyMaterial(*s, *m, r->mesh().get());
+            gpuMesh(r->mesh())->draw(instanceBuffer_, 0, 1);
+            ++stats_.drawCalls;
+        }
+    }
+    glDepthFunc(GL_LEQUAL);
+}
+
 void Renderer::warmDynamic(const char* program, bool offset, const glm::mat4& viewProj, const glm::vec3& eye,
                            const Environment& env, const FrameLight& light) {
     GlShader* s = shaders_.get(program);
@@ -802,6 +834,8 @@ void Renderer::renderCamera(Services& services, Scene& scene, Camera& camera, co
     stage("clear");
     // Opaque things first, the sky after them: it is then only shaded where nothing stands.
     drawItems(opaque_, viewProj, eye, env, light, false, viewport);
+    if (warmUp_ && mainViewDrawing_)
+        warmOpaque(scene, viewProj, eye, env, light);
     // Handing the opaque scene over now lets a renderer that draws on the processor's other cores
     // (a software one) start on it while this thread goes on with the rest of the frame.
     glFlush();

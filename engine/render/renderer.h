@@ -156,6 +156,11 @@ class Renderer {
     void endDynamic();
     /// A draw that covers no pixel with `program` in the see-through state, in a scene's first
     /// frame, so its first real draw (the first skid mark, the first puff) compiles nothing.
+    /// In a scene's first frame, every opaque renderer's program in each depth state the opaque
+    /// passes use, drawn once with a matrix of zeros (no pixel): what comes into view later in the
+    /// race (a new kind of scenery, a surface first under the car's shadow) then compiles nothing.
+    void warmOpaque(Scene& scene, const glm::mat4& viewProj, const glm::vec3& eye, const Environment& env,
+                    const FrameLight& light);
     void warmDynamic(const char* program, bool offset, const glm::mat4& viewProj, const glm::vec3& eye,
                      const Environment& env, const FrameLight& light);
     GlMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh);
