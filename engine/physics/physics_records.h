@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/mesh_ray_grid.h"
+#include "engine/physics/mesh_tree.h"
 
 namespace sw {
 class Collider;
@@ -55,6 +56,7 @@ inline Entry* entryOf(const btCollisionObject* o) {
 
 // A Bullet shape and the data it points into.
 struct ShapeData {
+    std::unique_ptr<MeshTree> tree;  ///< a mesh's, lent to the shape (so it goes after it)
     std::unique_ptr<btCollisionShape> shape;
     std::vector<float> vertices;
     std::vector<int> indices;
