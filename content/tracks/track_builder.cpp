@@ -36,6 +36,10 @@ constexpr float kBarrierGap = 3.0f;     ///< m of run-off between the road's edg
 constexpr float kGroundSize = 2400.0f;  ///< m, square
 constexpr float kGroundTile = 600.0f;   ///< m, a side of each drawn piece of it
 constexpr int kCentreLineSubdivision = 4;
+/// m: the car at the start is lined up with the centre line this far ahead, the way a driver on
+/// the grid looks down the straight (where the start lies on the tail of a bend, the road's
+/// direction at the car points it at a wall).
+constexpr float kStartSight = 50.0f;
 
 glm::vec3 catmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
                      float t) {
@@ -85,10 +89,24 @@ RoadPoint nearestRoadPoint(const std::vector<glm::vec3>& line, bool closed, cons
         if (d < bestDistance) {
             bestDistance = d;
             ab.y = 0.0f;
-            best = {p, glm::normalize(ab)};
+            best = {p, glm::normalize(ab), i};
         }
     }
     return best;
+}
+
+glm::vec3 pointAlong(const std::vector<glm::vec3>& line, bool closed, const RoadPoint& from, float distance) {
+    const std::size_t n = line.size();
+    glm::vec3 at = from.position;
+    for (std::size_t i = from.segment; n >= 2 && (closed || i + 1 < n) && i < from.segment + n; ++i) {
+        const glm::vec3 next = line[(i + 1) % n];
+        const float step = glm::distance(glm::vec2(at.x, at.z), glm::vec2(next.x, next.z));
+        if (step >= distance)
+            return glm::mix(at, next, step > 0.0f ? distance / step : 0.0f);
+        distance -= step;
+        at = next;
+    }
+    return at;
 }
 
 std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment) {
@@ -208,11 +226,14 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track) {
     built.firstNode = nodes.front();
 
     built.startPoint = scene.create("Start Point");
-    // On the road's centre line and along it there: the chord to the next node can point at a
-    // wall when the road bends.
+    // On the road's centre line, looking down it: the chord to the next node can point at a wall
+    // when the road bends.
     const RoadPoint start = nearestRoadPoint(line, track.closed, track.startPosition());
+    glm::vec3 sight = pointAlong(line, track.closed, start, kStartSight) - start.position;
+    sight.y = 0.0f;
     built.startPoint->transform().setPosition(start.position + glm::vec3(0.0f, 0.6f, 0.0f));
-    built.startPoint->transform().setRotation(sw::math::lookRotation(start.direction));
+    built.startPoint->transform().setRotation(
+        sw::math::lookRotation(glm::dot(sight, sight) > 1e-4f ? glm::normalize(sight) : start.direction));
 
     const auto& finishNode = track.nodes[static_cast<std::size_t>(track.finishNode)];
     built.finish = scene.create("Finish");

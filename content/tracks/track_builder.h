@@ -28,10 +28,15 @@ BuiltTrack buildTrack(sw::Scene& scene, const TrackData& track);
 struct RoadPoint {
     glm::vec3 position{0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    std::size_t segment = 0;  ///< the line's piece it lies on, from point `segment` to the next
 };
 
 /// The point of a centre line nearest to `near`, seen from above.
 RoadPoint nearestRoadPoint(const std::vector<glm::vec3>& line, bool closed, const glm::vec3& near);
+
+/// The point of the centre line `distance` metres on along it from `from` (seen from above); an
+/// open line's end if it ends before.
+glm::vec3 pointAlong(const std::vector<glm::vec3>& line, bool closed, const RoadPoint& from, float distance);
 
 /// The road's centre line, smoothed between the nodes (what the surface and barriers follow).
 std::vector<glm::vec3> smoothCentreLine(const TrackData& track, int perSegment);

@@ -192,6 +192,8 @@ std::vector<sw::Template> carLookTemplates() {
             buildCarModel(
                 root, index, s, wheels,
                 [](int set, int wheel) { return game::wheelName("teker", set, wheel); }, kRaceCarDetail);
+            // No rival races: a ghost is a look back at a lap, not a car to chase on the map.
+            putOnCarLayer(root);
         });
     }
     return out;

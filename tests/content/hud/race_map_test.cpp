@@ -8,6 +8,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/store/store.h"
+#include "game/race/ghost_lap.h"
+#include "game/state/pref_keys.h"
 #include "support/test_world.h"
 
 namespace content {
@@ -49,6 +52,30 @@ TEST(RaceMap, LeavesThePlayersCarToItsArrowWhileEveryOtherViewAndRayStillSeesIt)
     const auto hit = sw::PhysicsWorld::of(scene).rayCast(above, {0.0f, -1.0f, 0.0f}, 10.0f);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object, car) << "a ray from above meets the car first";
+}
+
+// No rival races on the map: the ghost of the best lap is drawn in the race's own view only.
+TEST(RaceMap, LeavesTheGhostOfTheBestLapOut) {
+    test::TestWorld world;
+    game::GhostLap lap;
+    lap.lapTime = 40.0f;
+    lap.poses = {{{0.0f, 0.6f, 3.0f}, {}}, {{0.0f, 0.6f, 4.0f}, {}}};
+    world.store().writeString(game::keys::ghostLap(1), lap.encode());
+    sw::Scene& scene = world.loadFrom(buildList(), 1);
+    world.frames(2);
+    const sw::SceneObject* ghost = scene.find("Ghost Car");
+    ASSERT_NE(ghost, nullptr);
+    const auto& mapCamera = *scene.find("MiniMap Camera")->get<sw::render::Camera>();
+    const auto& chase = *scene.mainCamera()->get<sw::render::Camera>();
+    int drawn = 0;
+    for (const sw::render::MeshRenderer* r : scene.behavioursOf<sw::render::MeshRenderer>()) {
+        if (!r->object().isDescendantOf(*ghost))
+            continue;
+        ++drawn;
+        EXPECT_FALSE(drawnBy(mapCamera, r->object())) << r->object().name();
+        EXPECT_TRUE(drawnBy(chase, r->object())) << r->object().name();
+    }
+    EXPECT_GE(drawn, 7) << "body, glass, trim and the four wheels at least";
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ TEST(GhostScenario, TheBestLapIsKeptShownBeatenOnlyByAFasterLapAndErased) {
     EXPECT_GT(lap->poses.size(), static_cast<std::size_t>(lap->lapTime * 10.0f));
 
     // 2. The next race: the ghost car leaves the line with the player and is where the lap was
-    //    at the same clock, while the player drives a lap of their own.
+    //    at the same clock, while the player drives a lap of their own, leaving the line late.
     auto second = test::runGame(level1(dir),
-                                "until GameUI.gameStarted true 10\nkey down up\nwait 6.5\n"
+                                "until GameUI.gameStarted true 10\nwait 1.5\nkey down up\nwait 5\n"
                                 "dump fields GhostCar\ndump object \"Ghost Car\"\ndump race\n");
     ASSERT_EQ(second.exitCode, 0) << second.err;
     const auto seen = dumps(second);
