@@ -16,22 +16,21 @@ namespace sw::physics_detail {
 
 btVector3 localBounds(const std::vector<float>& vertices, const std::vector<int>& indices, bool high) {
     // Bullet finds a mesh's bounds with six support-vertex searches over every triangle, one per
-    // axis and sense, when it is given none. The same search in one pass, with the same dot
-    // products, strict comparisons and order, gives the same bounds to the bit (zero signs too),
-    // and so the same tree: first the largest dot product along each direction, then the
-    // vertex's coordinate plus (at the high side) or minus the mesh's zero margin.
+    // axis and sense, when it is given none. The same search in one pass, with the same strict
+    // comparisons and order, gives the same bounds to the bit (zero signs too), and so the same
+    // tree: first the largest value along each direction, then the vertex's coordinate plus (at
+    // the high side) or minus the mesh's zero margin. The dot product with a unit axis is the
+    // coordinate (or its negation) but for the sign of a zero, which no comparison sees.
     const btScalar sense = high ? 1.0f : -1.0f;
-    const btVector3 directions[3] = {{sense, 0, 0}, {0, sense, 0}, {0, 0, sense}};
     btScalar best[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
     btScalar at[3] = {0, 0, 0};
     for (const int index : indices) {
         const float* p = &vertices[static_cast<std::size_t>(index) * 3];
-        const btVector3 v(p[0], p[1], p[2]);
         for (int axis = 0; axis < 3; ++axis) {
-            const btScalar dot = directions[axis].dot(v);
-            if (dot > best[axis]) {
-                best[axis] = dot;
-                at[axis] = v[axis];
+            const btScalar along = sense * p[axis];
+            if (along > best[axis]) {
+                best[axis] = along;
+                at[axis] = p[axis];
             }
         }
     }

@@ -64,7 +64,8 @@ void MeshTree::buildQuantized(btStridingMeshInterface& triangles, const btVector
     m_quantizedContiguousNodes.resize(2 * count);
     m_curNodeIndex = 0;
     if (count > 0) {
-        buildRange(0, count);
+        Box all;
+        buildRange(0, count, all);
         // A tree smaller than one subtree still needs the header of its whole.
         if (m_SubtreeHeaders.size() == 0) {
             btBvhSubtreeInfo& subtree = m_SubtreeHeaders.expand();
@@ -79,36 +80,41 @@ void MeshTree::buildQuantized(btStridingMeshInterface& triangles, const btVector
     std::vector<Leaf>().swap(leaves_);
 }
 
-void MeshTree::buildRange(int start, int end) {
+void MeshTree::buildRange(int start, int end, Box& merged) {
     assert(end > start);
     const int first = m_curNodeIndex;
     if (end - start == 1) {
-        m_quantizedContiguousNodes[m_curNodeIndex] = leaves_[static_cast<std::size_t>(start)].node;
+        const Leaf& leaf = leaves_[static_cast<std::size_t>(start)];
+        m_quantizedContiguousNodes[m_curNodeIndex] = leaf.node;
         m_curNodeIndex++;
+        std::copy(leaf.low, leaf.low + 3, merged.low);
+        std::copy(leaf.high, leaf.high + 3, merged.high);
         return;
     }
     btVector3 means;
     const int axis = splitAxis(start, end, means);
     const int middle = split(start, end, axis, means);
 
-    // The parent's box starts inside out and takes in each leaf's box as Bullet re-quantizes it.
     const int parent = m_curNodeIndex;
+    m_curNodeIndex++;
+    const int left = m_curNodeIndex;
+    Box leftBox;
+    buildRange(start, middle, leftBox);
+    const int right = m_curNodeIndex;
+    Box rightBox;
+    buildRange(middle, end, rightBox);
+
+    // The parent's box starts inside out and takes in each of its leaves' boxes as Bullet
+    // re-quantizes them: the min/max over the leaves is that of its two halves.
     setInternalNodeAabbMin(parent, m_bvhAabbMax);
     setInternalNodeAabbMax(parent, m_bvhAabbMin);
     btQuantizedBvhNode& node = m_quantizedContiguousNodes[parent];
-    for (int i = start; i < end; ++i) {
-        const Leaf& leaf = leaves_[static_cast<std::size_t>(i)];
-        for (int k = 0; k < 3; ++k) {
-            node.m_quantizedAabbMin[k] = std::min(node.m_quantizedAabbMin[k], leaf.low[k]);
-            node.m_quantizedAabbMax[k] = std::max(node.m_quantizedAabbMax[k], leaf.high[k]);
-        }
+    for (int k = 0; k < 3; ++k) {
+        merged.low[k] = std::min(leftBox.low[k], rightBox.low[k]);
+        merged.high[k] = std::max(leftBox.high[k], rightBox.high[k]);
+        node.m_quantizedAabbMin[k] = std::min(node.m_quantizedAabbMin[k], merged.low[k]);
+        node.m_quantizedAabbMax[k] = std::max(node.m_quantizedAabbMax[k], merged.high[k]);
     }
-    m_curNodeIndex++;
-
-    const int left = m_curNodeIndex;
-    buildRange(start, middle);
-    const int right = m_curNodeIndex;
-    buildRange(middle, end);
 
     const int escape = m_curNodeIndex - first;
     if (escape * static_cast<int>(sizeof(btQuantizedBvhNode)) > MAX_SUBTREE_SIZE_IN_BYTES)

@@ -13,7 +13,7 @@ namespace sw::physics_detail {
 // triangles and bounds (the same leaves, splits, order, subtree headers), only made faster: a
 // level's road, shoulders and scenery meshes spent half of the level's build in Bullet's, which
 // works out every leaf's centre and re-quantizes its box again at each level of the tree. Here
-// those are worked out once per leaf, and a parent's box is the integer min/max of its leaves'.
+// those are worked out once per leaf, and a parent's box is the integer min/max of its halves'.
 class MeshTree : public btOptimizedBvh {
   public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
@@ -31,7 +31,13 @@ class MeshTree : public btOptimizedBvh {
         unsigned short high[3];   ///< merges it
     };
 
-    void buildRange(int start, int end);
+    // Leaves' boxes merged, as a parent takes them in.
+    struct Box {
+        unsigned short low[3];
+        unsigned short high[3];
+    };
+
+    void buildRange(int start, int end, Box& merged);
     [[nodiscard]] int splitAxis(int start, int end, btVector3& means) const;
     [[nodiscard]] int split(int start, int end, int axis, const btVector3& means);
 
