@@ -106,10 +106,12 @@ void AIVehicle::driveStep() {
     const glm::vec3 front = frontPoint->transform().position();
     carPreviousNodes_ = std::clamp(carPreviousNodes_, 0, 6);
 
+    // Facing more than 120 degrees away from the road's direction at the next node.
+    const float d =
+        std::fabs(sw::math::dot(nextNode->transform().rotation(), frontPoint->transform().rotation()));
     const bool finished = race != nullptr && race->gameFinished;
-    const bool against = againstTheRoad();
     if (race != nullptr)
-        race->carWrongWay = against && !finished;
+        race->carWrongWay = d < 0.5f && !finished;
 
     sw::SceneObject* headingFor = nextNode;
     if (vehicle_ == nullptr || vehicle_->mode == sw::VehicleMode::Player) {
@@ -182,37 +184,8 @@ void AIVehicle::steer() {
     AISteer = sw::math::smoothStep(AISteer, targetAngle_ / 60.0f, steerSpeed / 3.0f);
 }
 
-// The sign tells a player that the lap is going backwards. A car turned round that reverses the
-// right way is not, nor one spun round in a slide that still runs on down the road; one backed up
-// the road is. Only a car nearly at rest is judged by the way it faces.
-bool AIVehicle::againstTheRoad() {
-    const float dt = engine().time().deltaTime();
-    if (dt <= 0.0f)
-        return against_;  // paused: nothing has moved
-    const glm::vec3 here = transform().position();
-    glm::vec3 travel{0.0f};
-    if (const sw::RigidBody* body = vehicle_ ? vehicle_->body() : object().get<sw::RigidBody>())
-        travel = body->velocity();  // the position only moves in frames with a physics step
-    else if (hasLastPosition_)
-        travel = (here - lastPosition_) / dt;
-    lastPosition_ = here;
-    hasLastPosition_ = true;
-    travel.y = 0.0f;
-    glm::vec3 ahead = nextNode->transform().forward();
-    ahead.y = 0.0f;
-    if (glm::length(travel) > kTravelSpeed && glm::length(ahead) > 1e-3f) {
-        against_ = glm::dot(glm::normalize(travel), glm::normalize(ahead)) < -0.5f;
-    } else {
-        // Facing more than 120 degrees away from the road's direction at the next node.
-        against_ = std::fabs(sw::math::dot(nextNode->transform().rotation(),
-                                           frontPoint->transform().rotation())) < 0.5f;
-    }
-    return against_;
-}
-
 void AIVehicle::putBackOnTrack() {
     carPreviousNodes_ = 0;
-    hasLastPosition_ = false;  // the jump is no travel
     // No respawn node yet (every race starts without one): the node the vehicle is at will do.
     sw::SceneObject* respawn = wrongNode != nullptr ? wrongNode : currentNode;
     if (respawn == nullptr)

@@ -25,9 +25,6 @@ class AIVehicle : public sw::Behaviour, public sw::DriverLink {
     static constexpr float kDefaultNextNodeDistance = 5.0f;  ///< m
     /// m: a vehicle further than this from the node it heads for is put back on the track.
     static constexpr float kStrayDistance = 5.0f * kDefaultNextNodeDistance;
-    /// m/s over the ground: moving faster, the wrong-way sign goes by the way the car travels
-    /// along the road; slower, by the way it faces.
-    static constexpr float kTravelSpeed = 1.5f;
 
     float steerSpeed = 1.0f;  ///< steering smoothing; each frame moves by steerSpeed / 3
     float nextNodeDistance = kDefaultNextNodeDistance;  ///< m: arrival radius when driving itself; ×5 strays
@@ -67,9 +64,6 @@ class AIVehicle : public sw::Behaviour, public sw::DriverLink {
     void followChainAsPlayer(const glm::vec3& front);
     void followChainAsDriver(const glm::vec3& front);
     void steer();
-    /// Going against the road: travelling more than 120 degrees away from the next node's
-    /// direction, or, nearly at rest, facing so.
-    [[nodiscard]] bool againstTheRoad();
 
     /// Writes the finish flag once the line has been touched after an honest lap.
     void checkFinish();
@@ -81,9 +75,6 @@ class AIVehicle : public sw::Behaviour, public sw::DriverLink {
     bool goNextNode_ = true;
     std::int32_t carPreviousNodes_ = 0;
     float targetAngle_ = 0.0f;
-    glm::vec3 lastPosition_{0.0f};  ///< where the vehicle was in the last drive step
-    bool hasLastPosition_ = false;
-    bool against_ = false;  ///< the last step's finding, kept while the clock stands still
 };
 
 }  // namespace game

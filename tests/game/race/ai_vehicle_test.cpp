@@ -100,45 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongWayCase{110.0f, false, false}, WrongWayCase{180.0f, false, true},
                       WrongWayCase{0.0f, false, false}, WrongWayCase{180.0f, true, false}));
 
-struct TravelCase {
-    const char* what;
-    float yaw;        ///< degrees the car faces away from the road
-    glm::vec2 speed;  ///< m/s over the ground (x across, z along the road)
-    bool wrongWay;
-};
-
-class DriverWrongWayOnTheMove : public ::testing::TestWithParam<TravelCase> {};
-
-TEST_P(DriverWrongWayOnTheMove, GoesByTheWayTheCarTravelsOnceItMoves) {
-    const TravelCase c = GetParam();
-    SCOPED_TRACE(c.what);
-    ChainFixture f;
-    f.world.frames(1);
-    for (float z = 3.0f; z <= 45.0f; z += 2.0f)
-        f.frontAt(z);
-    f.car->transform().setRotation(sw::math::fromEuler({0.0f, c.yaw, 0.0f}));
-    glm::vec3 at = f.car->transform().position();
-    for (int i = 0; i < 30; ++i) {  // half a second, less than a node's length
-        at += glm::vec3(c.speed.x, 0.0f, c.speed.y) / 60.0f;
-        f.car->transform().setPosition(at);
-        f.world.frames(1);
-        ASSERT_EQ(f.race().carWrongWay, c.wrongWay) << "frame " << i;
-    }
-    f.world.time().setTimeScale(0.0f);
-    f.world.frames(3);
-    EXPECT_EQ(f.race().carWrongWay, c.wrongWay) << "paused, the sign stays as it was";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Driver, DriverWrongWayOnTheMove,
-    ::testing::Values(TravelCase{"turned round, reversing the right way", 180.0f, {0.0f, 8.0f}, false},
-                      TravelCase{"facing the right way, backing up the road", 0.0f, {0.0f, -8.0f}, true},
-                      TravelCase{"spun round in a slide, still running on", 140.0f, {1.0f, 12.0f}, false},
-                      TravelCase{"turned round and driving against the road", 180.0f, {0.0f, -8.0f}, true},
-                      TravelCase{"across the road, 110 degrees from it", 0.0f, {7.5f, -2.7f}, false},
-                      TravelCase{"creeping back, judged by its facing", 0.0f, {0.0f, -1.0f}, false},
-                      TravelCase{"creeping, turned round", 180.0f, {0.0f, 1.0f}, true}));
-
 TEST(Driver, BackingUpFiveNodesPutsTheCarBackAboveTheRespawnNode) {
     ChainFixture f;
     f.world.frames(1);
