@@ -214,6 +214,18 @@ class GameUI : public sw::Behaviour, public sw::RaceLink {
     bool resultsDone_ = false;             ///< stands in for the results panel when none is wired
     SceneTransition transition_;
     bool padPauseHeld_ = false;
+
+    // What the race panel's number labels were last given, and for which value (its bits): a
+    // label is formatted and written again only when its value or its text (anyone may write
+    // it) changed, not every frame.
+    struct ShownNumber {
+        std::uint64_t value = ~std::uint64_t{0};  ///< no value yet
+        std::string text;
+    };
+    ShownNumber shownBest_;
+    ShownNumber shownPenalty_;
+    ShownNumber shownCoins_;
+    std::string bestKey_;  ///< the store key of this race's best time, made at the first frame
 };
 
 }  // namespace game

@@ -1,6 +1,9 @@
 // GameUI: the countdown before the start, then the race clock and its warnings.
 #include "game/race/game_ui.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/scalar.h"
@@ -54,6 +57,26 @@ void GameUI::countdown(float dt) {
     startCont -= 1;
 }
 
+namespace {
+
+// Writes what `format` makes of the value into the label, unless the label still shows what was
+// written for this very value.
+template <class Format>
+void showNumber(sw::ui::Text* label, std::uint64_t value, std::string& shownText, std::uint64_t& shownValue,
+                Format&& format) {
+    if (label == nullptr || (value == shownValue && label->text() == shownText))
+        return;
+    shownValue = value;
+    shownText = format();
+    label->setText(shownText);
+}
+
+std::uint64_t bitsOf(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
 void GameUI::showRaceState(float dt) {
     Panels::GamePlay& play = panels.gamePlay;
     if (carPenalty) {
@@ -68,10 +91,15 @@ void GameUI::showRaceState(float dt) {
     // In free drive the driver is disabled, so its clock shows 0.
     const AIVehicle* driver = currentDriver();
     setText(play.currentTime, "Time: " + FormatSeconds(driver != nullptr ? driver->playerCurrentTime : 0.0f));
-    setText(play.bestTime,
-            "Best: " + FormatSeconds(engine().store().readFloat(keys::bestTime(raceSceneNumber()))));
-    setText(play.penaltyText, "Penalty: " + FormatSeconds(penaltyTime));
-    setText(play.driftCoins, "Drift Coins: " + std::to_string(totalDriftCoins));
+    if (bestKey_.empty())
+        bestKey_ = keys::bestTime(raceSceneNumber());
+    const float best = engine().store().readFloat(bestKey_);
+    showNumber(play.bestTime, bitsOf(best), shownBest_.text, shownBest_.value,
+               [&] { return "Best: " + FormatSeconds(best); });
+    showNumber(play.penaltyText, bitsOf(penaltyTime), shownPenalty_.text, shownPenalty_.value,
+               [&] { return "Penalty: " + FormatSeconds(penaltyTime); });
+    showNumber(play.driftCoins, static_cast<std::uint32_t>(totalDriftCoins), shownCoins_.text,
+               shownCoins_.value, [&] { return "Drift Coins: " + std::to_string(totalDriftCoins); });
 }
 
 }  // namespace game

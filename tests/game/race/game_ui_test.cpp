@@ -192,6 +192,39 @@ TEST(GameUI, TheSavedBestTimeShowsFromTheWake) {
     EXPECT_EQ(w.ui().panels.gamePlay.bestTime->text(), "Best: 00:50.00");
 }
 
+// The panel's numbers are written only when they change, yet always show the value of the
+// frame: a new best, penalty or coin count, and a label someone else wrote over, are put right
+// at the next frame.
+TEST(GameUI, TheRacePanelNumbersFollowTheirValuesAndOtherWriters) {
+    RaceWorld w;
+    w.load(3);
+    w.frames(1);
+    game::GameUI& ui = w.ui();
+    auto& play = ui.panels.gamePlay;
+    EXPECT_EQ(play.bestTime->text(), "Best: 00:00.00");
+    EXPECT_EQ(play.driftCoins->text(), "Drift Coins: 0");
+
+    w.store().writeFloat(keys::bestTime(3), 42.5f);
+    ui.totalDriftCoins = 120;
+    ui.penaltyTime = 3.0f;
+    w.frames(1);
+    EXPECT_EQ(play.bestTime->text(), "Best: 00:42.50");
+    EXPECT_EQ(play.driftCoins->text(), "Drift Coins: 120");
+    EXPECT_EQ(play.penaltyText->text(), "Penalty: 00:03.00");
+
+    play.bestTime->setText("Best: --");
+    play.driftCoins->setText("");
+    play.penaltyText->setText("x");
+    w.frames(1);
+    EXPECT_EQ(play.bestTime->text(), "Best: 00:42.50");
+    EXPECT_EQ(play.driftCoins->text(), "Drift Coins: 120");
+    EXPECT_EQ(play.penaltyText->text(), "Penalty: 00:03.00");
+
+    ui.totalDriftCoins = 0;
+    w.frames(1);
+    EXPECT_EQ(play.driftCoins->text(), "Drift Coins: 0");
+}
+
 TEST(GameUI, BothTimeTextsAgree) {
     const std::pair<float, const char*> cases[] = {{83.456f, "01:23.45"},
                                                    {0.0f, "00:00.00"},
