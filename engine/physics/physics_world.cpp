@@ -102,13 +102,18 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::rayCast(const glm::vec3& origi
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + direction / length * reach);
     RayWalk walk(from, to, query);
-    // The few moving ones one by one, then the statics' own tree.
+    // The few moving ones one by one, then the statics' own tree. What the walk would pass over
+    // anyway (the ignored body, a wheel ray's own car, and what it carries; triggers when they
+    // are not asked for) is not offered: with several cars each ray met every car's bounds.
     for (const auto& b : impl_->bodies) {
-        if (b->inWorld)
+        if (b->inWorld && (query.ignore == nullptr || b->body != query.ignore))
             walk.offer(b->rb->getBroadphaseHandle());
     }
     for (const ColliderRecord* r : impl_->carried) {
-        if (r->inWorld)
+        const bool passedOver =
+            (r->entry.trigger && !query.hitTriggers) ||
+            (query.ignore != nullptr && r->carrier != nullptr && r->carrier->body == query.ignore);
+        if (r->inWorld && !passedOver)
             walk.offer(r->object->getBroadphaseHandle());
     }
     impl_->staticRays.rayTest(walk);
