@@ -409,7 +409,10 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
     std::vector<std::optional<glm::ivec4>>& onScreen = onScreen_;
     onScreen.assign(items.size(), std::nullopt);
     if (!blended && light.shadows) {
-        footprints = shadowFootprints(shadowCasters_, -light.sunDir, viewProj, viewport);
+        // Filtered look-ups soften a shadow's edge by up to a texel; the receivers' look-ups are
+        // moved 4 cm off their surface.
+        footprints = shadowFootprints(shadowCasters_, -light.sunDir, viewProj, viewport, 0.5f, 4,
+                                      2.0f * light.shadowTexel + 0.04f);
         for (std::size_t k = 0; k < items.size() && !footprints.empty(); ++k) {
             if (!litPerCorner(*items[k].material, items[k].sizeClass) || !items[k].renderer->receiveShadows)
                 continue;
@@ -519,6 +522,7 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
     const glm::mat4 proj =
         glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, -lc.z - 80.0f, -lc.z + 80.0f);
     light.lightViewProj = proj * view;
+    light.shadowTexel = texel;
     const auto planes = frustumPlanes(light.lightViewProj);
     shadowCasters_.clear();
     std::vector<const Item*> casters;
@@ -538,18 +542,15 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
     light.shadows = true;
     glm::vec2 castLo(1e9f), castHi(-1e9f);  // the casters' extent across the sun's view
     for (const Item* i : casters) {
-        CasterBounds box{glm::vec3(1e9f), glm::vec3(-1e9f)};
         const glm::vec3 lo = i->source->boundsMin(), hi = i->source->boundsMax();
         for (int k = 0; k < 8; ++k) {
             const glm::vec3 p((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
             const glm::vec3 w = glm::vec3(i->model * glm::vec4(p, 1.0f));
-            box.lo = glm::min(box.lo, w);
-            box.hi = glm::max(box.hi, w);
             const glm::vec2 l = glm::vec2(view * glm::vec4(w, 1.0f));
             castLo = glm::min(castLo, l);
             castHi = glm::max(castHi, l);
         }
-        shadowCasters_.push_back(box);
+        shadowCasters_.push_back({lo, hi, i->model});
     }
     // When the casters gather in a small part of the map (a car on its own, the showroom), the
     // map closes in on them: the same texels, sharper shadows. Its size comes in steps, so texels
@@ -567,6 +568,7 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
         light.lightViewProj = glm::ortho(mid.x - fitted, mid.x + fitted, mid.y - fitted, mid.y + fitted,
                                          -lc.z - 80.0f, -lc.z + 80.0f) *
                               view;
+        light.shadowTexel = fine;
     }
 
     shadow_.ensure({mapSize, mapSize}, RenderTarget::Kind::ShadowDepth);

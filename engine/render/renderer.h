@@ -127,6 +127,7 @@ class Renderer {
         glm::vec3 sunDir{0, 1, 0};  ///< toward the sun
         glm::vec3 sunColor{1.0f};
         glm::mat4 lightViewProj{1.0f};
+        float shadowTexel = 0.0f;  ///< m, one texel of the shadow map across the light
         bool shadows = false;
     };
 
