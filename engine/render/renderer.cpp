@@ -219,9 +219,22 @@ GlMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
 
 std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Services& services, Scene& scene) const {
     std::vector<ShaderLibrary::Variant> out;
-    for (const char* fixed :
-         {"standard", "sky", "blit", "sun", "shadow", "skid", "particle", "probe", "flare"})
+    const QualitySettings::Level& level = services.get<Graphics>().quality().current();
+    for (const char* fixed : {"standard", "sky", "blit", "sun"})
         out.push_back({fixed, {}});
+    // The rest only where the scene can ever draw them: the driver keeps close to a megabyte for
+    // each program built.
+    if (level.shadowMapSize > 0)
+        out.push_back({"shadow", {}});
+    if (!scene.behavioursOf<SkidMarks>().empty())
+        out.push_back({"skid", {}});
+    if (!scene.behavioursOf<ParticleEmitter>().empty())
+        out.push_back({"particle", {}});
+    // The sun's flare strength is the cameras' to change at any frame, so only the level decides.
+    if (level.lensFlare) {
+        out.push_back({"probe", {}});
+        out.push_back({"flare", {}});
+    }
     for (const MeshRenderer* r : scene.behavioursOf<MeshRenderer>()) {
         const Material* m = r->sharedMaterial();
         if (m == nullptr)
@@ -240,7 +253,6 @@ std::vector<ShaderLibrary::Variant> Renderer::wantedPrograms(Services& services,
             }
         }
     }
-    const QualitySettings::Level& level = services.get<Graphics>().quality().current();
     const std::vector<Camera*> cameras = scene.behavioursOf<Camera>();
     if (cameras.size() > 1)
         out.push_back({"minimap", {}});

@@ -70,6 +70,49 @@ TEST(ProgramPreparation, EveryProgramASceneCanUseIsBuiltBeforeItIsFirstDrawn) {
     EXPECT_EQ(static_cast<int>(r.shaders().variantCount()), r.stats().shaderVariants);
 }
 
+// The programs of things a scene may lack (skid marks, smoke) are built only for a scene that has
+// them, those of what a quality level leaves out (the sun's flare, the shadow map) only at a level
+// that draws them.
+TEST(ProgramPreparation, OnlyWhatTheSceneCanDrawIsBuilt) {
+    struct Case {
+        const char* what;
+        int level;
+        bool dynamic;  ///< the demo scene with its skid marks and smoke, else a bare one
+        std::vector<const char*> built, notBuilt;
+    };
+    const std::vector<Case> cases = {
+        {"no skids nor smoke", 3, false, {"shadow", "probe", "flare"}, {"skid", "particle"}},
+        {"skids and smoke", 3, true, {"shadow", "probe", "flare", "skid", "particle"}, {}},
+        {"a level without flare or shadows", 0, true, {"skid", "particle"}, {"probe", "flare", "shadow"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Offscreen gl;
+        ASSERT_TRUE(gl.open()) << gl.problem;
+        test::DemoScene demo;
+        test::TestWorld world;
+        world.setScenes({{"menu", [](sw::Scene& s) { s.create("Camera")->add<sw::render::Camera>(); }},
+                         {"race", [&](sw::Scene& s) {
+                              if (c.dynamic) {
+                                  demo.build(s);
+                              } else {
+                                  s.create("Camera")->add<sw::render::Camera>();
+                              }
+                          }}});
+        world.engine().graphics().quality().setLevel(c.level);
+        world.engine().scenes().loadImmediately(0);
+        sw::render::Renderer& r = *gl.renderer;
+        r.render(world.engine().services(), {64, 64});
+        world.engine().scenes().loadImmediately(1);
+        for (int i = 0; i < 3; ++i)
+            r.render(world.engine().services(), {64, 64});
+        for (const char* p : c.built)
+            EXPECT_NE(r.shaders().built(p, {}), nullptr) << p;
+        for (const char* p : c.notBuilt)
+            EXPECT_EQ(r.shaders().built(p, {}), nullptr) << p;
+    }
+}
+
 // A player's start shows the UI in the first frame and the 3D view once its programs are built,
 // one frame after another behind a veil that then lifts; the picture it ends on is the one a
 // start that draws everything at once gives.
