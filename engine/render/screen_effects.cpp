@@ -144,36 +144,40 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
         layStreaks(*still, camera, viewProj, previousViewProj, true, emptyVao, draws, 0.0f);
     }
     glDisable(GL_BLEND);
+    GlShader* blurShader = plan.blur != nullptr ? shaders_.get("blur") : nullptr;
     if (dof || streaks)
-        draws += composite(plan, finalTarget, screenRect, emptyVao);
-    if (const BlurEffect* blur = plan.blur) {
-        // Half size, a few two-way passes: a strong, cheap blur.
-        const glm::ivec2 half = glm::max(px / 2, glm::ivec2(8));
+        draws += composite(blurShader != nullptr, finalTarget, screenRect, emptyVao);
+    if (blurShader != nullptr) {
+        // Half size, a few two-way passes: a strong, cheap blur. Its second target is the layer's
+        // colour, which has gone into the picture by now and is laid afresh each frame.
+        const glm::ivec2 half = halfSize();
         halfA_.ensure(half, RenderTarget::Kind::Color);
-        halfB_.ensure(half, RenderTarget::Kind::Color);
-        if (GlShader* s = shaders_.get("blur")) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, source_->fbo());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, halfA_.fbo());
-            glBlitFramebuffer(0, 0, source_->size().x, source_->size().y, 0, 0, half.x, half.y,
-                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
-            s->use();
-            s->set("uSource", 0);
-            glActiveTexture(GL_TEXTURE0);
-            for (int it = 0; it < std::clamp(blur->iterations, 1, 4); ++it) {
-                const float spread = blur->radius * (1.0f + static_cast<float>(it));
-                halfB_.bind();
-                glBindTexture(GL_TEXTURE_2D, halfA_.color());
-                s->set("uStep", glm::vec2(spread / static_cast<float>(half.x), 0.0f));
-                draws += fullscreen(*s, emptyVao);
-                halfA_.bind();
-                glBindTexture(GL_TEXTURE_2D, halfB_.color());
-                s->set("uStep", glm::vec2(0.0f, spread / static_cast<float>(half.y)));
-                draws += fullscreen(*s, emptyVao);
-            }
-            source_ = &halfA_;
+        layer_.ensure(half, RenderTarget::Kind::ColorDepth);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        // The picture so far: a target of its own, or (composited) the corner of the final one.
+        const glm::ivec4 from = source_ != nullptr ? glm::ivec4(0, 0, source_->size())
+                                                   : glm::ivec4(screenRect.x, screenRect.y, px);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source_ != nullptr ? source_->fbo() : finalTarget);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, halfA_.fbo());
+        glBlitFramebuffer(from.x, from.y, from.x + from.z, from.y + from.w, 0, 0, half.x, half.y,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        GlShader& s = *blurShader;
+        s.use();
+        s.set("uSource", 0);
+        glActiveTexture(GL_TEXTURE0);
+        for (int it = 0; it < std::clamp(plan.blur->iterations, 1, 4); ++it) {
+            const float spread = plan.blur->radius * (1.0f + static_cast<float>(it));
+            layer_.bind();
+            glBindTexture(GL_TEXTURE_2D, halfA_.color());
+            s.set("uStep", glm::vec2(spread / static_cast<float>(half.x), 0.0f));
+            draws += fullscreen(s, emptyVao);
+            halfA_.bind();
+            glBindTexture(GL_TEXTURE_2D, layer_.color());
+            s.set("uStep", glm::vec2(0.0f, spread / static_cast<float>(half.y)));
+            draws += fullscreen(s, emptyVao);
         }
+        source_ = &halfA_;
     }
     return draws;
 }
@@ -271,20 +275,19 @@ bool ScreenEffects::layStreaks(const MotionBlur& motion, const Camera& camera, c
 }
 
 // The sharp picture with the layer over it: onto the screen, scaled up on the way, or (under the
-// pause blur) into a full-size target the blur then reads.
-int ScreenEffects::composite(const Plan& plan, GLuint finalTarget, const glm::ivec4& screenRect,
+// pause blur) unscaled into the corner of the final target, which the blur reads and then covers.
+// The final target serves so that the pause needs no full-size target of its own.
+int ScreenEffects::composite(bool underBlur, GLuint finalTarget, const glm::ivec4& screenRect,
                              GLuint emptyVao) {
-    const bool onScreen = plan.blur == nullptr;
-    const bool scaled = onScreen && glm::ivec2(screenRect.z, screenRect.w) != px_;
+    const bool scaled = !underBlur && glm::ivec2(screenRect.z, screenRect.w) != px_;
     GlShader* s = shaders_.get("blit", compositeDefines());
     if (s == nullptr)
         return 0;
-    if (onScreen) {
-        glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
-        glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+    glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+    if (underBlur) {
+        glViewport(screenRect.x, screenRect.y, px_.x, px_.y);
     } else {
-        ping_.ensure(px_, RenderTarget::Kind::Color);
-        ping_.bind();
+        glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
     }
     s->use();
     glActiveTexture(GL_TEXTURE1);
@@ -297,8 +300,8 @@ int ScreenEffects::composite(const Plan& plan, GLuint finalTarget, const glm::iv
     readUnfiltered(0, !scaled);
     const int draws = fullscreen(*s, emptyVao);
     readUnfiltered(0, false);
-    onScreen_ = onScreen;
-    source_ = onScreen ? nullptr : &ping_;
+    onScreen_ = !underBlur;
+    source_ = nullptr;
     return draws;
 }
 

@@ -70,16 +70,17 @@ class ScreenEffects {
     bool layDepthOfField(const DepthOfField& dof, const Camera& camera, GLuint emptyVao, int& draws);
     bool layStreaks(const MotionBlur& motion, const Camera& camera, const glm::mat4& viewProj,
                     const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws, float amount);
-    int composite(const Plan& plan, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
+    int composite(bool underBlur, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
 
     ShaderLibrary& shaders_;
-    RenderTarget scene_, resolved_, ping_, halfA_, halfB_;
-    RenderTarget layer_;  ///< half size: depth of field and streaks, premultiplied
+    RenderTarget scene_, resolved_, halfA_;
+    RenderTarget layer_;  ///< half size: depth of field and streaks, premultiplied; the pause blur's second
     glm::ivec2 px_{0};
     float resolutionScale_ = 1.0f;
-    RenderTarget* source_ = nullptr;  ///< where the picture is after the last pass
-    bool onScreen_ = false;           ///< the last pass drew onto the screen itself
-    GLuint unfiltered_ = 0;           ///< a sampler reading texel for texel (made when first used)
+    /// Where the picture is after the last pass; nullptr once it is in the final target.
+    RenderTarget* source_ = nullptr;
+    bool onScreen_ = false;  ///< the last pass drew onto the screen itself
+    GLuint unfiltered_ = 0;  ///< a sampler reading texel for texel (made when first used)
     /// Binds the unfiltered sampler to texture unit `unit`, or none back when not `on`.
     void readUnfiltered(GLuint unit, bool on);
 };

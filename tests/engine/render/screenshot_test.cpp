@@ -63,6 +63,24 @@ float sharpness(const Image& img) {
     return static_cast<float>(sum / n);
 }
 
+// The largest difference of any channel between the mean colours of two pictures' 80×80 blocks:
+// small between a picture and a blurred copy of it, large where one shows something else.
+float coarseDifference(const Image& a, const Image& b) {
+    float most = 0.0f;
+    for (int by = 0; by + 80 <= a.height(); by += 80) {
+        for (int bx = 0; bx + 80 <= a.width(); bx += 80) {
+            glm::vec3 d(0.0f);
+            for (int y = by; y < by + 80; ++y) {
+                for (int x = bx; x < bx + 80; ++x)
+                    d += glm::vec3(a.pixel(x, y)) - glm::vec3(b.pixel(x, y));
+            }
+            d = glm::abs(d) / 6400.0f;
+            most = std::max({most, d.x, d.y, d.z});
+        }
+    }
+    return most;
+}
+
 class Screenshot : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -198,7 +216,8 @@ TEST_F(Screenshot, ObstaclesFadeByTransparency) {
 TEST_F(Screenshot, PauseBlurMotionBlurAndDepthOfField) {
     const float sharp = sharpness(shoot("effects-none"));
     auto* blur = demo.camera->object().add<sw::render::BlurEffect>();
-    const float blurred = sharpness(shoot("effects-pause-blur"));
+    const Image paused = shoot("effects-pause-blur");
+    const float blurred = sharpness(paused);
     EXPECT_LT(blurred, sharp * 0.6f);
     blur->setEnabled(false);
     EXPECT_NEAR(sharpness(shoot("effects-blur-off")), sharp, sharp * 0.02f)
@@ -207,7 +226,14 @@ TEST_F(Screenshot, PauseBlurMotionBlurAndDepthOfField) {
     auto* dof = demo.camera->object().add<sw::render::DepthOfField>();
     dof->focalLength = 2.0f;
     dof->aperture = 1.0f;
-    EXPECT_LT(sharpness(shoot("effects-dof")), sharp * 0.9f) << "focused close, the distance blurs";
+    const Image focused = shoot("effects-dof");
+    EXPECT_LT(sharpness(focused), sharp * 0.9f) << "focused close, the distance blurs";
+    // Paused over the depth of field: the blur starts from the composited picture.
+    blur->setEnabled(true);
+    const Image pausedOverDof = shoot("effects-pause-over-dof");
+    EXPECT_LT(sharpness(pausedOverDof), sharp * 0.6f);
+    EXPECT_LT(coarseDifference(pausedOverDof, paused), 0.04f) << "the same picture, blurred";
+    blur->setEnabled(false);
     dof->setEnabled(false);
 
     // Motion blur comes from the camera's own move since the last frame.
