@@ -106,6 +106,8 @@ class Renderer {
     /// with what that frame needs and builds the rest one a frame, for a short start.
     void prepareScene(Services& services, Scene& scene);
     void prepareSome();
+    /// Lets the shader compiler's working memory go (until the next compile) and hands freed heap back.
+    void releaseCompiler();
 
     struct Item {
         MeshRenderer* renderer;
