@@ -119,9 +119,28 @@ std::vector<SceneObject*> Scene::roots() const {
     return out;
 }
 
+void Scene::followChange(std::uint64_t before, Behaviour* added, bool (*gone)(const void*, Behaviour*),
+                         const void* goneContext) {
+    auto follow = [&](TypeList& list, auto&& belongs) {
+        if (list.version != before)
+            return;
+        if (added != nullptr && belongs(added))
+            list.items.push_back(added);
+        if (gone != nullptr)
+            std::erase_if(list.items, [&](Behaviour* b) { return gone(goneContext, b); });
+        list.version = behavioursVersion_;
+    };
+    for (auto& [type, list] : typeLists_)
+        follow(list, [&](Behaviour* b) { return list.isA(b); });
+    for (auto& [name, list] : nameLists_)
+        follow(list, [&](Behaviour* b) { return name == b->typeName(); });
+}
+
 void Scene::onBehaviourAdded(Behaviour& b) {
     behaviours_.push_back(&b);
-    ++behavioursVersion_;
+    const std::uint64_t before = behavioursVersion_++;
+    if (buildDepth_ == 0)
+        followChange(before, &b, nullptr, nullptr);
     if (buildDepth_ > 0) {
         pendingWake_.push_back(&b);
     } else if (b.object().activeInHierarchy()) {
@@ -211,6 +230,7 @@ int Scene::runPendingStarts() {
 
 const std::vector<Behaviour*>& Scene::behavioursMatching(const void* type, bool (*isA)(Behaviour*)) const {
     TypeList& list = typeLists_[type];
+    list.isA = isA;
     if (list.version != behavioursVersion_) {
         list.items.clear();
         for (Behaviour* b : behaviours_) {
@@ -304,7 +324,13 @@ void Scene::runRemovals() {
         }
         auto isGone = [&](Behaviour* b) { return goneBehaviours.count(b) > 0; };
         std::erase_if(behaviours_, isGone);
-        ++behavioursVersion_;
+        const std::uint64_t before = behavioursVersion_++;
+        followChange(
+            before, nullptr,
+            [](const void* set, Behaviour* b) {
+                return static_cast<const std::unordered_set<const Behaviour*>*>(set)->count(b) > 0;
+            },
+            &goneBehaviours);
         std::erase_if(pendingStart_, isGone);
         std::erase_if(pendingWake_, isGone);
         for (SceneObject* o : requested) {

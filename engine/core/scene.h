@@ -186,7 +186,14 @@ class Scene {
     struct TypeList {
         std::uint64_t version = 0;  ///< the behaviours_ version it was made from
         std::vector<Behaviour*> items;
+        bool (*isA)(Behaviour*) = nullptr;  ///< by type: who belongs (by name: the map's key)
     };
+    /// Brings the lists made from the behaviours before the latest change up to date with it, one
+    /// behaviour added (`added`) or some removed (`gone`): a race that adds or removes a few
+    /// behaviours no longer has every list made again over its thousands. Lists that were stale
+    /// already (a level's build adds thousands) are made again when next asked.
+    void followChange(std::uint64_t before, Behaviour* added, bool (*gone)(const void*, Behaviour*),
+                      const void* goneContext);
 
     Engine& engine_;
     Services& services_;

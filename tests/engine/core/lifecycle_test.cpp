@@ -38,6 +38,12 @@ class Recorder : public sw::Behaviour {
     std::string name_;
 };
 
+// A behaviour of another kind, with no call-outs.
+class Marker : public sw::Behaviour {
+  public:
+    const char* typeName() const override { return "Marker"; }
+};
+
 std::vector<std::string> only(const std::vector<std::string>& journal, const std::string& suffix) {
     std::vector<std::string> out;
     for (const auto& j : journal) {
@@ -154,6 +160,30 @@ TEST(Lifecycle, BehavioursOfATypeFollowAdditionsAndRemovals) {
     std::vector<std::string> visited;
     scene.forEachBehaviourOf<Recorder>([&](Recorder& r) { visited.push_back(r.object().name()); });
     EXPECT_EQ(visited, (std::vector<std::string>{"a", "c"})) << "the same list, without making it";
+
+    // Lists kept up to date change by change: each takes in only its own kind, in creation order,
+    // and a removal of another kind leaves it as it was.
+    ASSERT_EQ(scene.behavioursNamed("Recorder").size(), 2u);
+    sw::SceneObject* other = scene.create("other");
+    other->add<Marker>();
+    scene.create("d")->add<Recorder>(journal, "d");
+    scene.destroy(other);
+    world.frames(1);
+    auto names = [](const auto& list) {
+        std::vector<std::string> out;
+        for (const auto* b : list)
+            out.push_back(b->object().name());
+        return out;
+    };
+    EXPECT_EQ(names(scene.behavioursOf<Recorder>()), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(names(scene.behavioursNamed("Recorder")), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(names(scene.behavioursOf<sw::Behaviour>()), (std::vector<std::string>{"a", "c", "d"}));
+    scene.create("e")->add<Marker>();
+    EXPECT_EQ(names(scene.behavioursOf<Marker>()), (std::vector<std::string>{"e"}));
+    EXPECT_EQ(names(scene.behavioursNamed("Marker")), (std::vector<std::string>{"e"}));
+    EXPECT_EQ(names(scene.behavioursOf<sw::Behaviour>()), (std::vector<std::string>{"a", "c", "d", "e"}));
+    EXPECT_EQ(names(scene.behavioursOf<Recorder>()), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(names(scene.behavioursNamed("Recorder")), (std::vector<std::string>{"a", "c", "d"}));
 }
 
 TEST(Lifecycle, InactiveObjectsGetNoCallOutsAndWakeWhenFirstActivated) {
