@@ -153,14 +153,21 @@ bool Renderer::init(std::string& problem) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
     glBindVertexArray(0);
-    // A 1×1 shadow map that never shadows, bound whenever shadows are off.
+    // A 1×1 shadow map that never shadows, bound whenever shadows are off (the minimap's view,
+    // a low sun). Of the real map's format, wrap and filter: a software renderer builds a
+    // program's draw state for the kind of texture it samples, so a view without shadows then
+    // draws with the states the shadowed view built, and the first coin on the map builds none.
     glGenTextures(1, &dummyShadow_);
     glBindTexture(GL_TEXTURE_2D, dummyShadow_);
-    const unsigned int far = 0xffffffffu;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+    const unsigned short far = 0xffffu;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 &far);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Value noise that tiles, for surfaces' grain: one lookup instead of arithmetic per pixel.
     glGenTextures(1, &noise_);
     glBindTexture(GL_TEXTURE_2D, noise_);
@@ -830,6 +837,12 @@ void Renderer::renderCamera(Services& services, Scene& scene, Camera& camera, co
     stage("shadows");
     glActiveTexture(GL_TEXTURE5);
     glBindTexture(GL_TEXTURE_2D, light.shadows ? shadow_.depth() : dummyShadow_);
+    if (!light.shadows && dummyShadowSoft_ != q.softShadows) {
+        dummyShadowSoft_ = q.softShadows;
+        const GLint filter = q.softShadows ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
     glActiveTexture(GL_TEXTURE6);
     glBindTexture(GL_TEXTURE_2D, noise_);
     glActiveTexture(GL_TEXTURE0);

@@ -183,6 +183,7 @@ class Renderer {
     GLuint emptyVao_ = 0;
     GLuint dynamicVao_ = 0, dynamicBuffer_ = 0;
     GLuint dummyShadow_ = 0;
+    bool dummyShadowSoft_ = true;  ///< the filter the stand-in shadow map has, as the real one's
     GLuint noise_ = 0;
     GLuint identityInstance_ = 0;
     std::array<std::shared_ptr<Mesh>, 2> skyMeshes_;  ///< the whole sky, and the sky down to the horizon
