@@ -130,10 +130,15 @@ void Scene::followChange(std::uint64_t before, Behaviour* added, bool (*gone)(co
             std::erase_if(list.items, [&](Behaviour* b) { return gone(goneContext, b); });
         list.version = behavioursVersion_;
     };
-    for (auto& [type, list] : typeLists_)
+    // Named references, not structured bindings: clang does not let a lambda capture those.
+    for (auto& entry : typeLists_) {
+        TypeList& list = entry.second;
         follow(list, [&](Behaviour* b) { return list.isA(b); });
-    for (auto& [name, list] : nameLists_)
-        follow(list, [&](Behaviour* b) { return name == b->typeName(); });
+    }
+    for (auto& entry : nameLists_) {
+        const auto& name = entry.first;
+        follow(entry.second, [&](Behaviour* b) { return name == b->typeName(); });
+    }
 }
 
 void Scene::onBehaviourAdded(Behaviour& b) {
