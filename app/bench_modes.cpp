@@ -12,6 +12,7 @@
 
 #include "app/process_stats.h"
 #include "content/automation/race_commands.h"
+#include "engine/input/input.h"
 #include "engine/platform/sdl_backend.h"
 #include "engine/runtime/engine.h"
 
@@ -136,6 +137,25 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int race, int frame
                            {"programsBuilt", all[i].programs},
                            {"blurred", all[i].blurred}});
     }
+    // The peak so far is a race's that was never paused; a player pauses, and the pause's blur
+    // and panel are drawn then for the first time. Once, after every timed frame, for a figure of
+    // its own.
+    const double unpausedPeakMB = peakMemoryMB();
+    const double unpausedHeapMB = heapInUseMB();
+    const auto pressEscape = [&] {
+        engine.queueInput([](sw::Input& in) { in.setKey(sw::Key::Escape, true); });
+        engine.tick();
+        engine.queueInput([](sw::Input& in) { in.setKey(sw::Key::Escape, false); });
+        engine.tick();
+    };
+    pressEscape();
+    const bool paused = content::dumpRace(engine)["race"].value("gamePaused", false);
+    constexpr int kPausedFrames = 30;
+    for (int i = 0; i < kPausedFrames && !interrupted; ++i)
+        engine.tick();
+    pressEscape();
+    for (int i = 0; i < kPausedFrames && !interrupted; ++i)
+        engine.tick();
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
@@ -176,8 +196,10 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int race, int frame
         {"drawCallsPerFrame", static_cast<double>(drawCalls) / n},
         {"trianglesPerFrame", static_cast<double>(triangles) / n},
         {"shaderVariants", backend.renderer().stats().shaderVariants},
-        {"peakMemoryMB", peakMemoryMB()},
-        {"heapMB", heapInUseMB()},
+        {"peakMemoryMB", unpausedPeakMB},
+        {"paused", paused},
+        {"pausedPeakMemoryMB", peakMemoryMB()},
+        {"heapMB", unpausedHeapMB},
         {"stageMs", stages},
         {"drawMs", draws},
         {"hitches", hitches},

@@ -184,6 +184,10 @@ def main():
         ("8 cars / 1 car, the physics step alone (cars on a bare loop road: almost nothing but the cars)",
          f"{step8 / step1:.2f}× ({step8:.1f} / {step1:.1f} µs)", "", ""),
         ("windowed race peak memory", f"{m(gl, 'peakMemoryMB'):.0f} MB", "≤ 120 MB", mark(m(gl, "peakMemoryMB") <= 120)),
+        ("windowed race peak memory, paused once: the same race after its timed frames, paused for 30 "
+         "frames (the pause's blur and panel drawn) and resumed for 30",
+         f"{m(gl, 'pausedPeakMemoryMB'):.0f} MB" if all(r["paused"] for r in gl) else "did not pause", "≤ 120 MB",
+         mark(all(r["paused"] for r in gl) and m(gl, "pausedPeakMemoryMB") <= 120)),
         ("heap in use in the windowed race (ours and the driver's)", f"{m(gl, 'heapMB'):.0f} MB", "", ""),
         ("our own heap in the windowed race, at the heap's peak (heaptrack)",
          f"{owners[0]:.1f} MB (the driver's {owners[1]:.0f} MB)" if owners else "not measured (no heaptrack)",
