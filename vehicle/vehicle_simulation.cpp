@@ -152,13 +152,16 @@ void VehicleSimulation::measureSlip(const glm::vec3& forward, const glm::vec3& r
     const float along = glm::dot(v, forward);
     const float across = glm::dot(v, right);
     // Only travel along the ground has a slip angle: a car falling or parked has none.
-    const float slip = along * along + across * across > 9.0f ? -std::atan2(across, along) : 0.0f;
+    const bool moving = along * along + across * across > 9.0f;
+    const float slip = moving ? -std::atan2(across, along) : 0.0f;
     float change = slip - bodySlip_;
     if (change > std::numbers::pi_v<float>)
         change -= 2.0f * std::numbers::pi_v<float>;
     if (change < -std::numbers::pi_v<float>)
         change += 2.0f * std::numbers::pi_v<float>;
-    bodySlipRate_ = placed || bodySlip_ == 0.0f ? 0.0f : change / h;
+    // A slip that starts or stops being measured has not changed: slowing through the threshold
+    // in a slide would otherwise read as a sudden swing, and the damping would kick the car round.
+    bodySlipRate_ = placed || !moving || bodySlip_ == 0.0f ? 0.0f : change / h;
     bodySlip_ = slip;
 }
 

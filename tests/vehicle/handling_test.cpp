@@ -162,6 +162,24 @@ TEST_P(Handling, SteeringAloneIsAGripTurn) {
     }
 }
 
+// A slide that slows through the speed below which slip is no longer measured: the car's turning
+// changes only as the tyres turn it, without a kick from the slip-rate damping.
+TEST(HandlingSlide, SlowingThroughTheSlipThresholdGivesNoKick) {
+    VehicleWorld w(presets::coupe());
+    w.seconds(0.5f);
+    // 15 km/h, the travel 60 degrees off the heading, not turning, nothing pressed.
+    w.car->body()->setVelocity(glm::vec3(std::sin(1.05f), 0.0f, std::cos(1.05f)) * (15.0f / 3.6f));
+    float last = yawRateOf(*w.car);
+    float jump = 0.0f;
+    for (int i = 0; i < 2 * 50; ++i) {
+        w.seconds(VehicleWorld::kFrame);
+        jump = std::max(jump, std::abs(yawRateOf(*w.car) - last));
+        last = yawRateOf(*w.car);
+    }
+    EXPECT_LT(w.car->speedKmh(), 10.0f) << "it has slowed through the threshold";
+    EXPECT_LT(jump, 15.0f) << "degrees/s of turning gained in one step";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Vehicle, Handling, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& param) {
         return VehicleCatalogue::allSettings()[static_cast<std::size_t>(param.param)].name;
