@@ -146,6 +146,31 @@ Autopilot::State VehicleController::autopilotState() const {
     return s;
 }
 
+SpinRecovery::In VehicleController::recoveryState(float steer, float throttle, float dt) const {
+    SpinRecovery::In s;
+    const glm::quat q = body_->rotation();
+    const glm::vec3 v = body_->velocity();
+    const float along = glm::dot(v, q * glm::vec3(0, 0, 1));
+    const float across = glm::dot(v, q * glm::vec3(1, 0, 0));
+    s.speedKmh = speedKmh();
+    // Nearly still, the travel has no direction worth comparing with the heading.
+    s.travelAngle = along * along + across * across > 1.0f ? std::atan2(across, along) : 0.0f;
+    s.yawRate = glm::dot(body_->angularVelocity(), q * glm::vec3(0, 1, 0));
+    s.steer = steer;
+    s.throttle = throttle;
+    s.dt = dt;
+    int driven = 0;
+    for (int i = 2; i < VehicleSimulation::kWheels; ++i) {
+        if (sim_->wheel(i).grounded) {
+            s.rearSlipRatio += sim_->wheel(i).slipRatio;
+            ++driven;
+        }
+    }
+    if (driven > 0)
+        s.rearSlipRatio /= static_cast<float>(driven);
+    return s;
+}
+
 void VehicleController::fixedUpdate() {
     if (!sim_ || body_ == nullptr)
         return;
@@ -207,6 +232,13 @@ void VehicleController::fixedUpdate() {
     } else {
         assist_.reset();
     }
+    if (mode == VehicleMode::Player && !piloted && !held) {
+        const SpinRecovery::Out caught = recovery_.step(recoveryState(steerInput, out.throttle, dt));
+        out.throttle = caught.throttle;
+        dampYaw(caught.yawDamping, dt);
+    } else {
+        recovery_.reset();
+    }
     scrape(dt);
     if (scraping_ && out.throttle > 0.0f && speedKmh() >= settings_.assists.scrapeFromSpeed * 3.6f)
         out.throttle *= settings_.assists.scrapeThrottle;
@@ -218,6 +250,17 @@ void VehicleController::fixedUpdate() {
     selfRight(dt);
     vibrationCooldown_ = std::max(0.0f, vibrationCooldown_ - dt);
     impactCooldown_ = std::max(0.0f, impactCooldown_ - dt);
+}
+
+void VehicleController::dampYaw(float rate, float dt) {
+    if (!(rate > 0.0f) || sim_->groundedWheels() == 0)
+        return;
+    const glm::vec3 up = body_->rotation() * glm::vec3(0, 1, 0);
+    const float inverse = glm::dot(up, body_->inverseInertiaWorld() * up);
+    if (!(inverse > 0.0f))
+        return;
+    const float yaw = glm::dot(body_->angularVelocity(), up);
+    body_->applyAngularImpulse(-up * (std::min(rate * dt, 1.0f) * yaw / inverse));
 }
 
 void VehicleController::scrape(float dt) {

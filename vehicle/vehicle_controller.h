@@ -13,6 +13,7 @@
 #include "vehicle/drift_assist.h"
 #include "vehicle/drift_counter.h"
 #include "vehicle/player_controls.h"
+#include "vehicle/spin_recovery.h"
 #include "vehicle/vehicle_settings.h"
 #include "vehicle/vehicle_simulation.h"
 
@@ -93,6 +94,8 @@ class VehicleController : public Behaviour {
     /// The tyre smoke of a wheel, for particles and skid marks.
     /// The drift assist of the player's driving (used only while the player's saved choice has it on).
     [[nodiscard]] const DriftAssist& driftAssist() const { return assist_; }
+    /// Catches a spun car for the player's hands when they straighten the wheel.
+    [[nodiscard]] const SpinRecovery& spinRecovery() const { return recovery_; }
     [[nodiscard]] const TyreSmoke& smoke(int wheel) const { return drift_.smoke(wheel); }
     [[nodiscard]] bool sliding(int wheel) const { return drift_.sliding(wheel); }
 
@@ -112,10 +115,13 @@ class VehicleController : public Behaviour {
     void update() override;
 
     [[nodiscard]] Autopilot::State autopilotState() const;
+    [[nodiscard]] SpinRecovery::In recoveryState(float steer, float throttle, float dt) const;
     void countDrift(RaceLink* race, float dt);
     void selfRight(float dt);
     void onCollision(const RigidBody::Collision& collision);
     void scrape(float dt);
+    /// Takes a share (rate × dt) of the car's turning away, wheels down.
+    void dampYaw(float rate, float dt);
 
     VehicleSettings settings_;
     std::vector<std::string> problems_;
@@ -123,6 +129,7 @@ class VehicleController : public Behaviour {
     std::unique_ptr<VehicleSimulation> sim_;
     DriftCounter drift_;
     DriftAssist assist_;
+    SpinRecovery recovery_;
     std::unique_ptr<Autopilot> autopilot_;
     PlayerControls::Prefs prefs_;
     bool nitroActive_ = false;

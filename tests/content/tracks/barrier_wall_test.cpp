@@ -125,13 +125,15 @@ TEST(BarrierWall, ACarStoppedAgainstItDrivesOrBacksAway) {
     struct Case {
         float degrees;  ///< heading as it met the wall, from +z toward the wall (+x)
         sw::Key pedal;
-        bool steerAway;  ///< the left key held too
+        sw::Key steer;  ///< held too, or Space for none
         const char* shows;
     };
+    // The nose points toward +x: going forward, left turns it back toward the road; backing, right
+    // swings it off the wall.
     const Case cases[] = {
-        {60.0f, sw::Key::Down, false, "nose in at 60 degrees, backing straight out"},
-        {35.0f, sw::Key::Down, true, "at 35 degrees, backing out with the wheel turned"},
-        {35.0f, sw::Key::Up, true, "at 35 degrees, driving on with the wheel toward the road"},
+        {60.0f, sw::Key::Down, sw::Key::Space, "nose in at 60 degrees, backing straight out"},
+        {35.0f, sw::Key::Down, sw::Key::Right, "at 35 degrees, backing out with the wheel turned"},
+        {35.0f, sw::Key::Up, sw::Key::Left, "at 35 degrees, driving on with the wheel toward the road"},
     };
     for (const sw::VehicleSettings& settings : sw::VehicleCatalogue::allSettings()) {
         for (const Case& c : cases) {
@@ -157,9 +159,8 @@ TEST(BarrierWall, ACarStoppedAgainstItDrivesOrBacksAway) {
             ASSERT_GT(restX, 6.0f - reach - 0.4f) << "it came to rest against the wall";
             ASSERT_LT(car->speedKmh(), 3.0f);
             input.setKey(c.pedal, true);
-            // The nose points toward +x: to the left, going forward, turns it back toward the road.
-            if (c.steerAway)
-                input.setKey(sw::Key::Left, true);
+            if (c.steer != sw::Key::Space)
+                input.setKey(c.steer, true);
             float fastest = 0.0f;
             for (int i = 0; i < 3 * 50; ++i) {
                 world.frames(1);

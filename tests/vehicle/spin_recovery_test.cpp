@@ -1,0 +1,103 @@
+// A car spun at walking pace, throttle held: with the wheel straightened it catches and drives
+// off; with the wheel held over it may go on turning circles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "vehicle/vehicle_world.h"
+
+namespace sw {
+namespace {
+
+using testing_vehicle::VehicleWorld;
+
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+float slipOf(const VehicleController& car) {
+    const glm::quat q = car.body()->rotation();
+    const glm::vec3 v = car.body()->velocity();
+    return -std::atan2(glm::dot(v, q * glm::vec3(1, 0, 0)), glm::dot(v, q * glm::vec3(0, 0, 1))) * kRadToDeg;
+}
+
+float yawRateOf(const VehicleController& car) {
+    return glm::dot(car.body()->angularVelocity(), car.body()->rotation() * glm::vec3(0, 1, 0)) * kRadToDeg;
+}
+
+// Up held from the start; at 46 km/h full right for 1.5 s (the tail steps out), then a blow such
+// as a wall gives: three quarters of the speed gone and the car turning at `yaw` rad/s. Right is
+// let go at the blow unless `holdSteer`.
+void spin(VehicleWorld& w, float yaw, bool holdSteer) {
+    w.seconds(0.5f);
+    w.key(Key::Up, true);
+    for (int i = 0; i < 30 * 50 && w.car->speedKmh() < 46.0f; ++i)
+        w.seconds(VehicleWorld::kFrame);
+    EXPECT_FALSE(w.car->spinRecovery().engaged()) << "a straight launch is no spin";
+    w.key(Key::Right, true);
+    w.seconds(1.5f);
+    w.key(Key::Right, holdSteer);
+    w.car->body()->setVelocity(w.car->body()->velocity() * 0.25f);
+    w.car->body()->setAngularVelocity(glm::vec3(0.0f, yaw, 0.0f));
+}
+
+class SpinRecoveryCase : public ::testing::TestWithParam<int> {
+  protected:
+    VehicleSettings car() const {
+        return VehicleCatalogue::allSettings()[static_cast<std::size_t>(GetParam())];
+    }
+};
+
+TEST_P(SpinRecoveryCase, WheelCentredAndThrottleHeldTheSpunCarRunsStraightWithinTwoSeconds) {
+    for (const bool assist : {true, false}) {
+        for (const float yaw : {3.0f, 5.0f, -4.0f}) {
+            SCOPED_TRACE(::testing::Message() << "assist " << assist << ", blow " << yaw << " rad/s");
+            VehicleWorld w(car());
+            w.prefs.driftAssist = assist;
+            spin(w, yaw, false);
+            // Running straight: hardly turning, going the way the nose points, for half a second.
+            float straightAt = -1.0f;
+            float run = 0.0f;
+            for (int i = 1; i <= 4 * 50 && straightAt < 0.0f; ++i) {
+                w.seconds(VehicleWorld::kFrame);
+                const bool straight = std::abs(yawRateOf(*w.car)) < 10.0f &&
+                                      std::abs(slipOf(*w.car)) < 10.0f &&
+                                      w.car->simulation().forwardSpeed() > 1.0f;
+                run = straight ? run + VehicleWorld::kFrame : 0.0f;
+                if (run >= 0.5f)
+                    straightAt = static_cast<float>(i) * VehicleWorld::kFrame - run;
+            }
+            std::printf("%s assist %s, blow %.0f rad/s: straight %.2f s after it\n", car().name.c_str(),
+                        assist ? "on" : "off", yaw, straightAt);
+            EXPECT_GE(straightAt, 0.0f) << "it never ran straight";
+            EXPECT_LE(straightAt, 2.0f);
+            w.seconds(1.0f);
+            EXPECT_GT(w.car->simulation().forwardSpeed() * 3.6f, 20.0f) << "and it drives off";
+            EXPECT_LT(std::abs(yawRateOf(*w.car)), 10.0f);
+        }
+    }
+}
+
+TEST_P(SpinRecoveryCase, WithTheWheelHeldOverTheDonutIsTheDriversOwn) {
+    VehicleWorld w(car());
+    spin(w, 3.0f, true);
+    float turned = 0.0f;
+    for (int i = 0; i < 3 * 50; ++i) {
+        w.seconds(VehicleWorld::kFrame);
+        EXPECT_FALSE(w.car->spinRecovery().engaged());
+        turned += std::abs(yawRateOf(*w.car)) * VehicleWorld::kFrame;
+    }
+    std::printf("%s wheel held: turned %.0f degrees in 3 s\n", car().name.c_str(), turned);
+    EXPECT_GT(turned, 180.0f) << "it goes on turning";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vehicle, SpinRecoveryCase, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& param) {
+        return VehicleCatalogue::allSettings()[static_cast<std::size_t>(param.param)].name;
+    });
+
+}  // namespace
+}  // namespace sw

@@ -1,0 +1,37 @@
+#include "vehicle/spin_recovery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace sw {
+namespace {
+
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+}  // namespace
+
+SpinRecovery::Out SpinRecovery::step(const In& in) {
+    const Settings& s = settings;
+    const float yaw = std::abs(in.yawRate) * kRadToDeg;
+    const float slip = std::abs(in.travelAngle) * kRadToDeg;
+    const bool driverLetsGo = std::abs(in.steer) < s.centredSteer && in.throttle >= s.minPedal;
+    if (!driverLetsGo || in.speedKmh > s.maxSpeed) {
+        engaged_ = false;
+    } else if (!engaged_) {
+        engaged_ = yaw > s.spinYawRate || slip > s.spinSlip;
+        caught_ = 0.0f;
+    } else if (yaw < s.caughtYawRate && slip < s.caughtSlip) {
+        // Full power straight away would spin the tyres up again before the car runs true.
+        caught_ += in.dt;
+        engaged_ = caught_ < s.settleTime;
+    } else {
+        caught_ = 0.0f;
+    }
+    if (!engaged_)
+        return {in.throttle, 0.0f};
+    const float share = std::clamp(1.0f - s.gain * (in.rearSlipRatio - s.slipRatio), s.minThrottle, 1.0f);
+    return {in.throttle * share, s.yawDamping};
+}
+
+}  // namespace sw
