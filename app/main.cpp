@@ -13,12 +13,14 @@
 
 #include "app/launch.h"
 #include "app/process_stats.h"
+#include "engine/platform/heap_return.h"
 #include "engine/platform/software_renderer.h"
 
 int main(int argc, char** argv) {
     app::markProcessStart();
     // Before any other thread starts: the environment is not safe to change once they run.
     sw::configureSoftwareRenderer();
+    sw::returnFreedHeapSooner();
     app::LaunchOptions options;
     CLI::App cli{"Sideways, a car-drifting game", "sideways"};
     cli.add_flag("--headless", options.headless, "Run without a window (fixed frame time, nothing drawn)");
