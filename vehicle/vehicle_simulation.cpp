@@ -74,10 +74,12 @@ void VehicleSimulation::castWheels(PhysicsWorld& world, const glm::vec3& origin,
     const glm::vec3 down = rotation * glm::vec3(0.0f, -1.0f, 0.0f);
     PhysicsWorld::RayQuery query;
     query.ignore = &body_;
-    for (Wheel& w : wheels_) {
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        Wheel& w = wheels_[i];
         const VehicleSettings::Axle& a = w.front ? s_.front : s_.rear;
         const glm::vec3 mount = origin + rotation * w.mount;
         const float reach = a.restLength + a.wheelRadius;
+        query.cache = &rayCaches_[i];
         const auto hit = world.rayCast(mount, down, reach, query);
         if (hit && -glm::dot(hit->normal, down) > kMinGroundCosine) {
             w.grounded = true;

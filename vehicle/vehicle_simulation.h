@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/physics_action.h"
+#include "engine/physics/ray_cache.h"
 #include "vehicle/drivetrain.h"
 #include "vehicle/tyre_model.h"
 #include "vehicle/vehicle_settings.h"
@@ -103,6 +104,8 @@ class VehicleSimulation : public PhysicsAction {
     Drivetrain drivetrain_;
     std::array<TyreModel, 2> tyres_;  ///< front, rear
     std::array<Wheel, kWheels> wheels_;
+    /// A wheel's ray is cast again a short way on each step: what lies about it is kept between.
+    std::array<RayCache, kWheels> rayCaches_;
     // Where a grounded wheel rolls (along) and slides (across) on the ground this step, and the
     // mass the body puts up against a push at the contact each way.
     struct ContactFrame {

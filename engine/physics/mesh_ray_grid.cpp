@@ -17,6 +17,10 @@ constexpr float kSlack = 0.01f;
 /// Seen from above, a triangle whose area is below this share of its longest edge squared is
 /// taken as edge-on.
 constexpr float kMinFlatness = 1e-3f;
+/// Cells a gathered box may cover (a wheel's box over a road covers a few).
+constexpr int kMaxGatherCells = 64;
+/// m a gathered box keeps beyond what a ray inside it could need: far more than rounding.
+constexpr float kGuard = 0.01f;
 
 }  // namespace
 
@@ -159,6 +163,41 @@ void MeshRayGrid::build() {
     }
 }
 
+MeshRayGrid::RayBox MeshRayGrid::boxOf(const btVector3& from, const btVector3& to) {
+    RayBox b{};
+    b.x0 = std::min(from.x(), to.x());
+    b.x1 = std::max(from.x(), to.x());
+    b.z0 = std::min(from.z(), to.z());
+    b.z1 = std::max(from.z(), to.z());
+    b.y0 = std::min(from.y(), to.y());
+    b.y1 = std::max(from.y(), to.y());
+    b.cx = 0.5f * (b.x0 + b.x1);
+    b.cz = 0.5f * (b.z0 + b.z1);
+    b.hx = 0.5f * (b.x1 - b.x0);
+    b.hz = 0.5f * (b.z1 - b.z0);
+    return b;
+}
+
+void MeshRayGrid::offer(btTriangleCallback& callback, std::uint32_t rank, const RayBox& box) const {
+    const Footprint& f = footprints_[rank];
+    if (f.x0 > box.x1 || f.x1 < box.x0 || f.z0 > box.z1 || f.z1 < box.z0 || f.y0 > box.y1 || f.y1 < box.y0)
+        return;
+    // The ray seen from above lies in its box: a triangle one of whose edges has the whole box
+    // farther outside than the slack cannot be met.
+    const Outline& o = outlines_[rank];
+    for (int j = 0; j < 3; ++j) {
+        if (o.a[j] * box.cx + o.b[j] * box.cz + o.c[j] + std::abs(o.a[j]) * box.hx +
+                std::abs(o.b[j]) * box.hz <
+            -kSlack)
+            return;
+    }
+    const int t = static_cast<int>(atRank_[rank]);
+    btVector3 triangle[3];
+    for (int j = 2; j >= 0; --j)
+        triangle[j] = corner(t, j);
+    callback.processTriangle(triangle, 0, t);
+}
+
 bool MeshRayGrid::raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to) {
     if (!built_)
         build();
@@ -178,37 +217,11 @@ bool MeshRayGrid::raycast(btTriangleCallback& callback, const btVector3& from, c
     const int r1 = std::min(static_cast<int>(bz), rows_ - 1);
     if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCells)
         return false;
-    const float x0 = std::min(from.x(), to.x());
-    const float x1 = std::max(from.x(), to.x());
-    const float z0 = std::min(from.z(), to.z());
-    const float z1 = std::max(from.z(), to.z());
-    const float y0 = std::min(from.y(), to.y());
-    const float y1 = std::max(from.y(), to.y());
-    // The ray seen from above lies in this box: a triangle one of whose edges has the whole box
-    // farther outside than the slack cannot be met.
-    const float cx = 0.5f * (x0 + x1);
-    const float cz = 0.5f * (z0 + z1);
-    const float hx = 0.5f * (x1 - x0);
-    const float hz = 0.5f * (z1 - z0);
-    auto test = [&](std::uint32_t rank) {
-        const Footprint& f = footprints_[rank];
-        if (f.x0 > x1 || f.x1 < x0 || f.z0 > z1 || f.z1 < z0 || f.y0 > y1 || f.y1 < y0)
-            return;
-        const Outline& o = outlines_[rank];
-        for (int j = 0; j < 3; ++j) {
-            if (o.a[j] * cx + o.b[j] * cz + o.c[j] + std::abs(o.a[j]) * hx + std::abs(o.b[j]) * hz < -kSlack)
-                return;
-        }
-        const int t = static_cast<int>(atRank_[rank]);
-        btVector3 triangle[3];
-        for (int j = 2; j >= 0; --j)
-            triangle[j] = corner(t, j);
-        callback.processTriangle(triangle, 0, t);
-    };
+    const RayBox box = boxOf(from, to);
     if (c0 == c1 && r0 == r1) {
         const std::size_t cellIndex = static_cast<std::size_t>(r0) * static_cast<std::size_t>(columns_) + c0;
         for (std::uint32_t i = cellStart_[cellIndex]; i < cellStart_[cellIndex + 1]; ++i)
-            test(ranks_[i]);
+            offer(callback, ranks_[i], box);
         return true;
     }
     seen_.clear();
@@ -223,8 +236,91 @@ bool MeshRayGrid::raycast(btTriangleCallback& callback, const btVector3& from, c
     std::sort(seen_.begin(), seen_.end());
     seen_.erase(std::unique(seen_.begin(), seen_.end()), seen_.end());
     for (std::uint32_t rank : seen_)
-        test(rank);
+        offer(callback, rank, box);
     return true;
+}
+
+bool MeshRayGrid::raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to,
+                          const RayCache::Triangles& near) {
+    if (near.grid != this || !std::isfinite(from.x()) || !std::isfinite(to.x()) || !std::isfinite(from.z()) ||
+        !std::isfinite(to.z())) {
+        return raycast(callback, from, to);
+    }
+    const RayBox box = boxOf(from, to);
+    if (box.x0 < near.x0 || box.x1 > near.x1 || box.z0 < near.z0 || box.z1 > near.z1)
+        return raycast(callback, from, to);
+    for (const std::uint32_t rank : near.ranks)
+        offer(callback, rank, box);
+    return true;
+}
+
+void MeshRayGrid::gather(RayCache::Triangles& near, float x0, float x1, float z0, float z1) {
+    near.grid = nullptr;
+    near.ranks.clear();
+    if (!built_)
+        build();
+    if (atRank_.empty() || !(x0 <= x1) || !(z0 <= z1) || !std::isfinite(x0) || !std::isfinite(x1) ||
+        !std::isfinite(z0) || !std::isfinite(z1)) {
+        return;
+    }
+    near.x0 = x0;
+    near.x1 = x1;
+    near.z0 = z0;
+    near.z1 = z1;
+    near.grid = this;
+    const float ax = (x0 - x0_) / cell_;
+    const float bx = (x1 - x0_) / cell_;
+    const float az = (z0 - z0_) / cell_;
+    const float bz = (z1 - z0_) / cell_;
+    if (bx < 0.0f || bz < 0.0f || ax >= static_cast<float>(columns_) || az >= static_cast<float>(rows_))
+        return;  // beside the mesh: a ray in the box meets nothing
+    const int c0 = std::max(static_cast<int>(ax), 0);
+    const int c1 = std::min(static_cast<int>(bx), columns_ - 1);
+    const int r0 = std::max(static_cast<int>(az), 0);
+    const int r1 = std::min(static_cast<int>(bz), rows_ - 1);
+    if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMaxGatherCells) {
+        near.grid = nullptr;
+        return;
+    }
+    // Kept: every triangle the test of a ray inside the box might let through. A ray's box is
+    // within this one, so what is beyond one of its edges for the whole box is for the ray's;
+    // the guard keeps a rounding error in those sums from turning a triangle away here that a
+    // ray's test would hand over.
+    const float cx = 0.5f * (x0 + x1);
+    const float cz = 0.5f * (z0 + z1);
+    const float hx = 0.5f * (x1 - x0);
+    const float hz = 0.5f * (z1 - z0);
+    auto kept = [&](std::uint32_t rank) {
+        const Footprint& f = footprints_[rank];
+        if (f.x0 > x1 + kGuard || f.x1 < x0 - kGuard || f.z0 > z1 + kGuard || f.z1 < z0 - kGuard)
+            return false;
+        const Outline& o = outlines_[rank];
+        for (int j = 0; j < 3; ++j) {
+            if (o.a[j] * cx + o.b[j] * cz + o.c[j] + std::abs(o.a[j]) * hx + std::abs(o.b[j]) * hz <
+                -kSlack - kGuard)
+                return false;
+        }
+        return true;
+    };
+    if (lookedAt_.size() != atRank_.size() || ++gatherings_ == 0) {
+        lookedAt_.assign(atRank_.size(), 0);
+        gatherings_ = 1;
+    }
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            const std::size_t cellIndex =
+                static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + c;
+            for (std::uint32_t i = cellStart_[cellIndex]; i < cellStart_[cellIndex + 1]; ++i) {
+                const std::uint32_t rank = ranks_[i];
+                if (lookedAt_[rank] == gatherings_)
+                    continue;
+                lookedAt_[rank] = gatherings_;
+                if (kept(rank))
+                    near.ranks.push_back(rank);
+            }
+        }
+    }
+    std::sort(near.ranks.begin(), near.ranks.end());
 }
 
 }  // namespace sw::physics_detail

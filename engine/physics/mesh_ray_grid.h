@@ -7,6 +7,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/ray_cache.h"
+
 namespace sw::physics_detail {
 
 // A flat grid over a static triangle mesh's local X and Z for the short, steep rays of the
@@ -24,9 +26,23 @@ class MeshRayGrid {
     /// Runs the callback over every triangle the ray from → to (local) may meet; false when the
     /// ray crosses too many cells and the tree walk should be used instead.
     bool raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to);
+    /// The same, over the triangles gathered in `near` when the ray lies inside its box (the
+    /// whole search otherwise): the same triangles reach the callback in the same order.
+    bool raycast(btTriangleCallback& callback, const btVector3& from, const btVector3& to,
+                 const RayCache::Triangles& near);
+    /// Gathers the triangles a ray inside the local box x0 … x1, z0 … z1 (m) may meet; leaves
+    /// `near` pointing at no grid when this mesh has none or the box is too wide for one.
+    void gather(RayCache::Triangles& near, float x0, float x1, float z0, float z1);
 
   private:
     void build();
+    // A ray's bounds, and the same seen from above as a centre and half sizes.
+    struct RayBox {
+        float x0, x1, z0, z1, y0, y1, cx, cz, hx, hz;
+    };
+    [[nodiscard]] static RayBox boxOf(const btVector3& from, const btVector3& to);
+    /// Hands the triangle of this rank to the callback unless the ray cannot meet it.
+    void offer(btTriangleCallback& callback, std::uint32_t rank, const RayBox& box) const;
 
     [[nodiscard]] btVector3 corner(int triangle, int j) const;
     struct Outline;
@@ -57,6 +73,10 @@ class MeshRayGrid {
     };
     std::vector<Outline> outlines_;    ///< of each rank
     std::vector<std::uint32_t> seen_;  ///< scratch of a ray across cells
+    /// Per rank, the gathering that last looked at it: a triangle over several cells of a box is
+    /// looked at once.
+    std::vector<std::uint32_t> lookedAt_;
+    std::uint32_t gatherings_ = 0;
 };
 
 }  // namespace sw::physics_detail

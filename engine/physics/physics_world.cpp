@@ -116,7 +116,11 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::rayCast(const glm::vec3& origi
         if (r->inWorld && !passedOver)
             walk.offer(r->object->getBroadphaseHandle());
     }
-    impl_->staticRays.rayTest(walk);
+    if (query.cache != nullptr) {
+        impl_->staticRays.rayTest(walk, *query.cache);
+    } else {
+        impl_->staticRays.rayTest(walk);
+    }
     if (walk.hit == nullptr)
         return std::nullopt;
     const Entry* e = entryOf(walk.hit);

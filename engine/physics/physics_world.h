@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/physics/ray_cache.h"
 
 namespace sw {
 
@@ -56,6 +57,9 @@ class PhysicsWorld : public SceneExtension {
         LayerMask layers = kDefaultRaycastLayers;
         const RigidBody* ignore = nullptr;  ///< a body the ray passes through (the caster's own)
         bool hitTriggers = false;
+        /// Kept by a caller that casts along nearly the same path again and again (a wheel's
+        /// ray): the statics near it are gathered once and reused. The hit is the same with it.
+        RayCache* cache = nullptr;
     };
 
     PhysicsWorld();

@@ -36,7 +36,7 @@ bool RayWalk::process(const btBroadphaseProxy* proxy) {
     if ((query.layers & PhysicsWorld::layerBit(e->owner->layer())) == 0)
         return true;
     const float before = best.t;
-    rayShape(object->getCollisionShape(), object->getWorldTransform(), from, to, -1, best);
+    rayShape(object->getCollisionShape(), object->getWorldTransform(), from, to, -1, best, near);
     if (best.t < before) {
         hit = object;
         // Farther proxies cannot be nearer than this hit.

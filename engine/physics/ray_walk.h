@@ -22,6 +22,8 @@ struct RayWalk : btBroadphaseRayCallback {
     const PhysicsWorld::RayQuery& query;
     ShapeHit best;
     const btCollisionObject* hit = nullptr;
+    /// The triangles gathered near the ray for the mesh offered next, if any.
+    const RayCache::Triangles* near = nullptr;
 };
 
 }  // namespace sw::physics_detail

@@ -12,7 +12,7 @@
 namespace sw::physics_detail {
 
 void rayShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& from,
-              const btVector3& to, int child, ShapeHit& best) {
+              const btVector3& to, int child, ShapeHit& best, const RayCache::Triangles* near) {
     const btTransform toLocal = pose.inverse();
     const btVector3 o = toLocal * from;
     const btVector3 d = toLocal.getBasis() * (to - from);
@@ -74,7 +74,9 @@ void rayShape(const btCollisionShape* shape, const btTransform& pose, const btVe
             cb.m_hitFraction = best.t < 1.0f ? best.t : 1.0f;
             const float before = cb.m_hitFraction;
             auto* grid = static_cast<MeshRayGrid*>(shape->getUserPointer());
-            if (grid == nullptr || !grid->raycast(cb, o, localTo)) {
+            const bool searched = grid != nullptr && (near != nullptr ? grid->raycast(cb, o, localTo, *near)
+                                                                      : grid->raycast(cb, o, localTo));
+            if (!searched) {
                 const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape))
                     ->performRaycast(&cb, o, localTo);
             }

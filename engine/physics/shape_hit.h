@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/ray_cache.h"
+
 namespace sw::physics_detail {
 
 // Where a ray meets one shape, in the parameter t of from + t·(to − from), 0 … 1.
@@ -14,7 +16,8 @@ struct ShapeHit {
 };
 
 // Exact hit tests on the shapes the world builds. A ray that starts inside a solid does not hit it.
+/// `near`: a mesh's triangles gathered round the ray, which a mesh's grid may test alone.
 void rayShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& from,
-              const btVector3& to, int child, ShapeHit& best);
+              const btVector3& to, int child, ShapeHit& best, const RayCache::Triangles* near = nullptr);
 
 }  // namespace sw::physics_detail

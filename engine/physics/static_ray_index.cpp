@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/mesh_ray_grid.h"
 #include "engine/physics/physics_records.h"
 #include "engine/physics/ray_walk.h"
 
@@ -15,6 +16,8 @@ constexpr int kMaxCells = 4;
 constexpr double kMaxGridCells = 1 << 18;
 /// m added round a ray's reach: the bounds test may accept a box a rounding error past the end.
 constexpr float kSlack = 0.01f;
+/// Cells a cached box may cover.
+constexpr int kMaxGatherCells = 16;
 
 }  // namespace
 
@@ -24,11 +27,13 @@ void StaticRayIndex::add(ColliderRecord& r) {
     r.rayItem = static_cast<int>(items_.size());
     items_.push_back(&r);
     built_ = false;
+    changed();
 }
 
 void StaticRayIndex::remove(ColliderRecord& r) {
     if (r.rayItem < 0)
         return;
+    changed();
     const auto at = static_cast<std::size_t>(r.rayItem);
     const std::size_t lastAt = items_.size() - 1;
     ColliderRecord* last = items_.back();
@@ -56,6 +61,7 @@ void StaticRayIndex::remove(ColliderRecord& r) {
 void StaticRayIndex::moved(ColliderRecord& r) {
     if (!built_ || r.rayItem < 0 || r.object->getBroadphaseHandle() == nullptr)
         return;
+    changed();
     int n = leafOf_[static_cast<std::size_t>(r.rayItem)];
     const btVector3& low = r.object->getBroadphaseHandle()->m_aabbMin;
     const btVector3& high = r.object->getBroadphaseHandle()->m_aabbMax;
@@ -125,6 +131,7 @@ int StaticRayIndex::buildRange(std::vector<int>& order, int first, int last, int
 }
 
 void StaticRayIndex::build() {
+    changed();
     nodes_.clear();
     emptyLeaves_ = 0;
     leafOf_.assign(items_.size(), -1);
@@ -152,6 +159,7 @@ StaticRayIndex::Cells StaticRayIndex::cellsOf(float x0, float x1, float z0, floa
 }
 
 void StaticRayIndex::buildGrid() {
+    changed();
     gridBuilt_ = true;
     // The walk's order over every leaf: depth first, the right child before the left.
     nodeAtRank_.clear();
@@ -214,6 +222,19 @@ void StaticRayIndex::buildGrid() {
     }
 }
 
+void StaticRayIndex::offerRank(RayWalk& walk, std::uint32_t rank) {
+    // The same test and order as the walk: a leaf the walk reaches has every ancestor crossed.
+    const Node& leaf = nodes_[static_cast<std::size_t>(nodeAtRank_[rank])];
+    if (leaf.item < 0)
+        return;
+    const btVector3 bounds[2] = {leaf.low, leaf.high};
+    btScalar enter = 1.0f;
+    if (btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0.0f,
+                   walk.m_lambda_max)) {
+        walk.process(items_[static_cast<std::size_t>(leaf.item)]->object->getBroadphaseHandle());
+    }
+}
+
 bool StaticRayIndex::gridRayTest(RayWalk& walk) {
     const btVector3& from = walk.from;
     const btVector3& to = walk.to;
@@ -224,22 +245,10 @@ bool StaticRayIndex::gridRayTest(RayWalk& walk) {
                             std::min(from.z(), to.z()) - kSlack, std::max(from.z(), to.z()) + kSlack);
     if ((c.c1 - c.c0 + 1) * (c.r1 - c.r0 + 1) > kMaxCells)
         return false;
-    // The same test and order as the walk: a leaf the walk reaches has every ancestor crossed.
-    auto offer = [&](std::uint32_t rank) {
-        const Node& leaf = nodes_[static_cast<std::size_t>(nodeAtRank_[rank])];
-        if (leaf.item < 0)
-            return;
-        const btVector3 bounds[2] = {leaf.low, leaf.high};
-        btScalar enter = 1.0f;
-        if (btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, enter, 0.0f,
-                       walk.m_lambda_max)) {
-            walk.process(items_[static_cast<std::size_t>(leaf.item)]->object->getBroadphaseHandle());
-        }
-    };
     if (c.c0 == c.c1 && c.r0 == c.r1) {
         const std::size_t at = static_cast<std::size_t>(c.r0) * static_cast<std::size_t>(columns_) + c.c0;
         for (std::uint32_t i = cellStart_[at]; i < cellStart_[at + 1]; ++i)
-            offer(cellRanks_[i]);
+            offerRank(walk, cellRanks_[i]);
         return true;
     }
     seen_.clear();
@@ -253,8 +262,118 @@ bool StaticRayIndex::gridRayTest(RayWalk& walk) {
     std::sort(seen_.begin(), seen_.end());
     seen_.erase(std::unique(seen_.begin(), seen_.end()), seen_.end());
     for (const std::uint32_t rank : seen_)
-        offer(rank);
+        offerRank(walk, rank);
     return true;
+}
+
+bool StaticRayIndex::gather(const RayWalk& walk, RayCache& cache) {
+    cache.stamp_ = 0;
+    const btVector3& from = walk.from;
+    const btVector3& to = walk.to;
+    const float margin = std::clamp(cache.margin, 0.05f, 10.0f);
+    // Ahead along the way the ray went since the last one, so that a wheel at speed keeps its
+    // box for several steps (no farther than 10 m: a car put back on the road jumps).
+    const float lead = std::clamp(cache.lead, 0.0f, 20.0f);
+    float aheadX = 0.0f;
+    float aheadZ = 0.0f;
+    if (cache.moved_) {
+        aheadX = std::clamp((from.x() - cache.lastX_) * lead, -10.0f, 10.0f);
+        aheadZ = std::clamp((from.z() - cache.lastZ_) * lead, -10.0f, 10.0f);
+    }
+    const float x0 = std::min(from.x(), to.x()) - kSlack - margin + std::min(aheadX, 0.0f);
+    const float x1 = std::max(from.x(), to.x()) + kSlack + margin + std::max(aheadX, 0.0f);
+    const float z0 = std::min(from.z(), to.z()) - kSlack - margin + std::min(aheadZ, 0.0f);
+    const float z1 = std::max(from.z(), to.z()) + kSlack + margin + std::max(aheadZ, 0.0f);
+    const Cells c = cellsOf(x0, x1, z0, z1);
+    if ((c.c1 - c.c0 + 1) * (c.r1 - c.r0 + 1) > kMaxGatherCells)
+        return false;
+    seen_.clear();
+    for (int r = c.r0; r <= c.r1; ++r) {
+        for (int col = c.c0; col <= c.c1; ++col) {
+            const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + col;
+            seen_.insert(seen_.end(), cellRanks_.begin() + cellStart_[at],
+                         cellRanks_.begin() + cellStart_[at + 1]);
+        }
+    }
+    std::sort(seen_.begin(), seen_.end());
+    seen_.erase(std::unique(seen_.begin(), seen_.end()), seen_.end());
+    cache.statics_.clear();
+    std::size_t meshes = 0;
+    // The meshes' own boxes are gathered over the heights a ray about here may span.
+    const float y0 = std::min(from.y(), to.y()) - kSlack - margin;
+    const float y1 = std::max(from.y(), to.y()) + kSlack + margin;
+    for (const std::uint32_t rank : seen_) {
+        const Node& leaf = nodes_[static_cast<std::size_t>(nodeAtRank_[rank])];
+        // A ray inside the box crosses only statics whose bounds reach into it.
+        if (leaf.item < 0 || leaf.low.x() > x1 + kSlack || leaf.high.x() < x0 - kSlack ||
+            leaf.low.z() > z1 + kSlack || leaf.high.z() < z0 - kSlack) {
+            continue;
+        }
+        RayCache::Static s;
+        s.rank = rank;
+        const btCollisionObject& object = *items_[static_cast<std::size_t>(leaf.item)]->object;
+        const btCollisionShape* shape = object.getCollisionShape();
+        auto* grid = shape != nullptr && shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE
+                         ? static_cast<MeshRayGrid*>(shape->getUserPointer())
+                         : nullptr;
+        if (grid != nullptr) {
+            // The box seen from the mesh's own frame, as rayShape sees the ray.
+            const btTransform toLocal = object.getWorldTransform().inverse();
+            btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+            btVector3 high = -low;
+            for (int k = 0; k < 8; ++k) {
+                const btVector3 p = toLocal * btVector3((k & 1) != 0 ? x1 : x0, (k & 2) != 0 ? y1 : y0,
+                                                        (k & 4) != 0 ? z1 : z0);
+                low.setMin(p);
+                high.setMax(p);
+            }
+            if (cache.meshes_.size() <= meshes)
+                cache.meshes_.emplace_back();
+            grid->gather(cache.meshes_[meshes], low.x(), high.x(), low.z(), high.z());
+            s.triangles = static_cast<int>(meshes++);
+        }
+        cache.statics_.push_back(s);
+    }
+    cache.x0_ = x0;
+    cache.x1_ = x1;
+    cache.z0_ = z0;
+    cache.z1_ = z1;
+    cache.stamp_ = stamp_;
+    return true;
+}
+
+void StaticRayIndex::rayTest(RayWalk& walk, RayCache& cache) {
+    if (!built_)
+        build();
+    if (nodes_.empty())
+        return;
+    const btVector3& from = walk.from;
+    const btVector3& to = walk.to;
+    if (!gridEnabled_ || !std::isfinite(from.x()) || !std::isfinite(from.z()) || !std::isfinite(to.x()) ||
+        !std::isfinite(to.z())) {
+        rayTest(walk);
+        return;
+    }
+    if (!gridBuilt_)
+        buildGrid();
+    // Every static the ray may cross reaches into the ray's box widened by the slack.
+    const bool inside = cache.stamp_ == stamp_ && std::min(from.x(), to.x()) - kSlack >= cache.x0_ &&
+                        std::max(from.x(), to.x()) + kSlack <= cache.x1_ &&
+                        std::min(from.z(), to.z()) - kSlack >= cache.z0_ &&
+                        std::max(from.z(), to.z()) + kSlack <= cache.z1_;
+    const bool kept = inside || gather(walk, cache);
+    cache.lastX_ = from.x();
+    cache.lastZ_ = from.z();
+    cache.moved_ = true;
+    if (!kept) {
+        rayTest(walk);
+        return;
+    }
+    for (const RayCache::Static& s : cache.statics_) {
+        walk.near = s.triangles >= 0 ? &cache.meshes_[static_cast<std::size_t>(s.triangles)] : nullptr;
+        offerRank(walk, s.rank);
+    }
+    walk.near = nullptr;
 }
 
 void StaticRayIndex::rayTest(RayWalk& walk) {

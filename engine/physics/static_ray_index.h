@@ -2,10 +2,13 @@
 
 // Only engine/physics includes this.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/ray_cache.h"
 
 namespace sw::physics_detail {
 
@@ -29,6 +32,10 @@ class StaticRayIndex {
     void moved(ColliderRecord& r);
     /// Hands the walk every static whose bounds its ray crosses, up to the nearest hit so far.
     void rayTest(RayWalk& walk);
+    /// The same, over what the cache holds while the ray stays in its box (gathered again when
+    /// the ray has left it or the statics have changed): the same statics and triangles are met
+    /// in the same order, so the walk ends with the same hit.
+    void rayTest(RayWalk& walk, RayCache& cache);
     /// Off: every ray walks the tree (a test compares the two ways).
     void setGridEnabled(bool on) { gridEnabled_ = on; }
 
@@ -48,6 +55,15 @@ class StaticRayIndex {
         int c0, c1, r0, r1;
     };
     [[nodiscard]] Cells cellsOf(float x0, float x1, float z0, float z1) const;
+    /// Offers the walk the static of this rank when its ray crosses the static's bounds.
+    void offerRank(RayWalk& walk, std::uint32_t rank);
+    /// False when the box round the walk's ray is too wide to keep.
+    bool gather(const RayWalk& walk, RayCache& cache);
+    void changed() { stamp_ = ++lastStamp_; }
+
+    static inline std::atomic<std::uint64_t> lastStamp_ =
+        0;                     ///< over every index, so no two states share one
+    std::uint64_t stamp_ = 0;  ///< what the ranks and bounds are now
 
     std::vector<ColliderRecord*> items_;
     std::vector<Node> nodes_;

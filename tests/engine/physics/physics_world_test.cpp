@@ -258,6 +258,29 @@ TEST(Physics, RayCastsFindTheFacesOfATriangleMesh) {
     }
     EXPECT_FALSE(physics.rayCast({130, 50, 5}, {0, -1, 0}, 100).has_value()) << "beside the mesh";
 
+    // A wheel's ray driven across the ramp and off its side, rocking, with a cache: the very hit
+    // it finds without one, to the last bit.
+    RayCache cache;
+    PhysicsWorld::RayQuery cached;
+    cached.cache = &cache;
+    int hits = 0;
+    for (int i = 0; i < 500; ++i) {
+        const float z = 0.5f + 0.04f * static_cast<float>(i);
+        const glm::vec3 from{92.0f + 0.045f * static_cast<float>(i), 7.0f + 0.2f * z, z};
+        const glm::vec3 direction{0.05f * std::sin(0.3f * static_cast<float>(i)), -1.0f, 0.0f};
+        const auto plain = physics.rayCast(from, direction, 4.0f);
+        const auto kept = physics.rayCast(from, direction, 4.0f, cached);
+        SCOPED_TRACE(i);
+        ASSERT_EQ(plain.has_value(), kept.has_value());
+        if (!plain)
+            continue;
+        ++hits;
+        EXPECT_EQ(kept->object, plain->object);
+        EXPECT_TRUE(kept->point == plain->point && kept->normal == plain->normal);
+        EXPECT_EQ(kept->distance, plain->distance);
+    }
+    EXPECT_GT(hits, 300);
+
     // A mesh with a bad index is left out, with a message naming the object.
     auto broken = std::make_shared<TriangleMesh>(*ramp);
     broken->indices[7] = 999;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -115,18 +116,92 @@ TEST(StaticRayIndex, HandsOverWhatTheTreeWalkDoesInItsOrder) {
             ASSERT_EQ(a.handed, b.handed) << "ray " << i;
         }
     };
+    // Wheels' rays along paths, each with a cache of its own: what lies round the ray is
+    // gathered once and reused while the ray stays in its box, and must be handed over exactly
+    // as the tree walk hands it, also after statics moved or left (the cache must notice).
+    Statics cached;
+    for (const auto& [low, high] : boxes)
+        cached.add(low, high);
+    std::vector<RayCache> caches(6);
+    std::vector<btVector3> wheels(caches.size());
+    for (std::size_t k = 0; k < wheels.size(); ++k) {
+        caches[k].margin = 0.3f + 0.5f * static_cast<float>(k);
+        wheels[k] = btVector3(place(random), 1.0f, place(random));
+    }
+    auto comparePaths = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        std::uniform_real_distribution<float> step(-0.6f, 0.6f);
+        std::uniform_real_distribution<float> lean(-0.3f, 0.3f);
+        for (int i = 0; i < 6000; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i) % wheels.size();
+            wheels[k] += btVector3(step(random) + 0.3f, 0.05f * step(random), step(random));
+            if (std::abs(wheels[k].x()) > 260.0f || std::abs(wheels[k].z()) > 260.0f)
+                wheels[k] = btVector3(place(random), 1.0f, place(random));
+            const btVector3 from = wheels[k];
+            const btVector3 to = from + btVector3(lean(random), -1.0f, lean(random)).normalized() * 1.2f;
+            PhysicsWorld::RayQuery withCache;
+            withCache.cache = &caches[k];
+            Recorder a(from, to, withCache);
+            Recorder b(from, to, query);
+            cached.index.rayTest(a, caches[k]);
+            tree.index.rayTest(b);
+            ASSERT_EQ(a.handed, b.handed) << "ray " << i;
+        }
+    };
     compare("as built");
+    comparePaths("as built");
     for (std::size_t i = 0; i < 300; i += 3) {
         const btVector3 by = i % 2 == 0 ? btVector3(0.05f, 0.02f, -0.05f) : btVector3(60.0f, 0.0f, -35.0f);
         grid.move(i, by);
         tree.move(i, by);
+        cached.move(i, by);
     }
     compare("after some moved");
+    comparePaths("after some moved");
     for (std::size_t i = 400; i < 700; i += 2) {
         grid.index.remove(*grid.records[i]);
         tree.index.remove(*tree.records[i]);
+        cached.index.remove(*cached.records[i]);
     }
     compare("after some left");
+    comparePaths("after some left");
+}
+
+// A wheel standing still keeps its cache; a static slid under it a little (within its cells, so
+// nothing is built again) or taken away must be seen on the next ray all the same.
+TEST(StaticRayIndex, ACachedRayFollowsStaticsThatMoveOrLeave) {
+    Statics cached;
+    Statics tree;
+    tree.index.setGridEnabled(false);
+    for (Statics* s : {&cached, &tree}) {
+        s->add({-50, -1, -50}, {50, 0, 50});           // the ground
+        s->add({2.7f, 0, -0.5f}, {3.3f, 0.8f, 0.5f});  // a kerb beside the wheel's box
+        // Others 8 m wide: cells of about 10 m, the kerb's from x = 0.05 to 10.06.
+        for (int i = 0; i < 40; ++i)
+            s->add({-48.0f + 2.4f * i, 0, 30}, {-40.0f + 2.4f * i, 1, 31});
+    }
+    RayCache cache;
+    cache.margin = 0.5f;
+    const btVector3 from(2.0f, 1.0f, 0.0f);
+    const btVector3 to(2.0f, -0.5f, 0.0f);
+    auto handed = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        PhysicsWorld::RayQuery query;
+        query.cache = &cache;
+        Recorder a(from, to, query);
+        Recorder b(from, to, query);
+        cached.index.rayTest(a, cache);
+        tree.index.rayTest(b);
+        EXPECT_EQ(a.handed, b.handed);
+        return std::find(a.handed.begin(), a.handed.end(), 1) != a.handed.end();
+    };
+    EXPECT_FALSE(handed("first"));
+    for (Statics* s : {&cached, &tree})
+        s->move(1, {-1.0f, 0, 0});
+    EXPECT_TRUE(handed("the kerb under the wheel"));
+    for (Statics* s : {&cached, &tree})
+        s->index.remove(*s->records[1]);
+    EXPECT_FALSE(handed("the kerb gone"));
 }
 
 }  // namespace
