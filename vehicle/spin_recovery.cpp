@@ -16,10 +16,12 @@ SpinRecovery::Out SpinRecovery::step(const In& in) {
     const float yaw = std::abs(in.yawRate) * kRadToDeg;
     const float slip = std::abs(in.travelAngle) * kRadToDeg;
     const bool driverLetsGo = std::abs(in.steer) < s.centredSteer && in.throttle >= s.minPedal;
-    if (!driverLetsGo || in.speedKmh > s.maxSpeed) {
+    if (!driverLetsGo) {
         engaged_ = false;
     } else if (!engaged_) {
-        engaged_ = yaw > s.spinYawRate || slip > s.spinSlip;
+        // Once catching, it goes on past maxSpeed: let go at once, a car still sliding would be
+        // taken for a drift and held in it.
+        engaged_ = in.speedKmh <= s.maxSpeed && (yaw > s.spinYawRate || slip > s.spinSlip);
         caught_ = 0.0f;
     } else if (yaw < s.caughtYawRate && slip < s.caughtSlip) {
         // Full power straight away would spin the tyres up again before the car runs true.

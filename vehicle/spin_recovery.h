@@ -12,7 +12,7 @@ namespace sw {
 class SpinRecovery {
   public:
     struct Settings {
-        float maxSpeed = 25.0f;     ///< km/h above which a slide is a drift, not a spin, 0 … 200
+        float maxSpeed = 25.0f;     ///< km/h above which a slide is taken for a drift, not a spin, 0 … 200
         float centredSteer = 0.3f;  ///< |steer| below which the wheel counts as straightened, 0 … 1
         float minPedal = 0.1f;      ///< throttle below which it leaves the car alone, 0 … 1
         float spinYawRate = 60.0f;  ///< degrees/s of turning that counts as a spin, 1 … 1000
@@ -45,7 +45,7 @@ class SpinRecovery {
     Settings settings;
 
     Out step(const In& in);
-    /// Catching a spin: the throttle is being trimmed.
+    /// Catching a spin: the throttle is being trimmed, and the drift assist must keep out.
     [[nodiscard]] bool engaged() const { return engaged_; }
     void reset() {
         engaged_ = false;

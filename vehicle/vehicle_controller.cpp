@@ -224,21 +224,23 @@ void VehicleController::fixedUpdate() {
 
     // The assist helps the player's own hands only: the autopilot and AI drivers hold their drifts
     // themselves.
-    const bool assisted = prefs_.driftAssist && mode == VehicleMode::Player && !piloted && !held;
+    const bool byHand = mode == VehicleMode::Player && !piloted && !held;
     DriftAssist::Out out{steerInput, 0.0f, throttleInput};
-    if (assisted) {
+    SpinRecovery::Out caught{throttleInput, 0.0f};
+    if (byHand) {
+        caught = recovery_.step(recoveryState(steerInput, throttleInput, dt));
+    } else {
+        recovery_.reset();
+    }
+    // A spin being caught is no drift to hold.
+    if (prefs_.driftAssist && byHand && !recovery_.engaged()) {
         out = assist_.step(
             {sim_->bodySlip(), sim_->bodySlipRate(), speedKmh(), steerInput, throttleInput, handbrakeInput});
     } else {
         assist_.reset();
-    }
-    if (mode == VehicleMode::Player && !piloted && !held) {
-        const SpinRecovery::Out caught = recovery_.step(recoveryState(steerInput, out.throttle, dt));
         out.throttle = caught.throttle;
-        dampYaw(caught.yawDamping, dt);
-    } else {
-        recovery_.reset();
     }
+    dampYaw(caught.yawDamping, dt);
     scrape(dt);
     if (scraping_ && out.throttle > 0.0f && speedKmh() >= settings_.assists.scrapeFromSpeed * 3.6f)
         out.throttle *= settings_.assists.scrapeThrottle;

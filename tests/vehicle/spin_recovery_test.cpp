@@ -28,9 +28,10 @@ float yawRateOf(const VehicleController& car) {
     return glm::dot(car.body()->angularVelocity(), car.body()->rotation() * glm::vec3(0, 1, 0)) * kRadToDeg;
 }
 
-// Up held from the start; at 46 km/h full right for 1.5 s (the tail steps out), then a blow such
-// as a wall gives: three quarters of the speed gone and the car turning at `yaw` rad/s. Right is
-// let go at the blow unless `holdSteer`.
+// Up held from the start to 46 km/h, then the car is spun and the wheel let go (unless
+// `holdSteer`): by a blow such as a wall gives after 1.5 s of full right (three quarters of the
+// speed gone, the car turning at `yaw` rad/s), or, with `yaw` 0, by full right and the handbrake
+// for 1.2 s.
 void spin(VehicleWorld& w, float yaw, bool holdSteer) {
     w.seconds(0.5f);
     w.key(Key::Up, true);
@@ -38,6 +39,13 @@ void spin(VehicleWorld& w, float yaw, bool holdSteer) {
         w.seconds(VehicleWorld::kFrame);
     EXPECT_FALSE(w.car->spinRecovery().engaged()) << "a straight launch is no spin";
     w.key(Key::Right, true);
+    if (yaw == 0.0f) {
+        w.key(Key::Space, true);
+        w.seconds(1.2f);
+        w.key(Key::Space, false);
+        w.key(Key::Right, holdSteer);
+        return;
+    }
     w.seconds(1.5f);
     w.key(Key::Right, holdSteer);
     w.car->body()->setVelocity(w.car->body()->velocity() * 0.25f);
@@ -53,8 +61,9 @@ class SpinRecoveryCase : public ::testing::TestWithParam<int> {
 
 TEST_P(SpinRecoveryCase, WheelCentredAndThrottleHeldTheSpunCarRunsStraightWithinTwoSeconds) {
     for (const bool assist : {true, false}) {
-        for (const float yaw : {3.0f, 5.0f, -4.0f}) {
-            SCOPED_TRACE(::testing::Message() << "assist " << assist << ", blow " << yaw << " rad/s");
+        for (const float yaw : {3.0f, 5.0f, -4.0f, 0.0f}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "assist " << assist << ", blow " << yaw << " rad/s (0: handbrake)");
             VehicleWorld w(car());
             w.prefs.driftAssist = assist;
             spin(w, yaw, false);
@@ -70,8 +79,8 @@ TEST_P(SpinRecoveryCase, WheelCentredAndThrottleHeldTheSpunCarRunsStraightWithin
                 if (run >= 0.5f)
                     straightAt = static_cast<float>(i) * VehicleWorld::kFrame - run;
             }
-            std::printf("%s assist %s, blow %.0f rad/s: straight %.2f s after it\n", car().name.c_str(),
-                        assist ? "on" : "off", yaw, straightAt);
+            std::printf("%s assist %s, blow %.0f rad/s (0: handbrake turn): straight %.2f s after it\n",
+                        car().name.c_str(), assist ? "on" : "off", yaw, straightAt);
             EXPECT_GE(straightAt, 0.0f) << "it never ran straight";
             EXPECT_LE(straightAt, 2.0f);
             w.seconds(1.0f);
