@@ -32,7 +32,7 @@ std::optional<glm::vec2> LensFlare::sunOnScreen(const Camera& camera, const Envi
     return uv;
 }
 
-int LensFlare::probe(const Camera& camera, const Environment& env, GLuint emptyVao) {
+int LensFlare::probe(const Camera& camera, const Environment& env, GLuint emptyVao, bool upsideDown) {
     const auto uv = sunOnScreen(camera, env);
     GlShader* s = shaders_.get("probe");
     if (!uv || s == nullptr || uv->x < 0.0f || uv->x > 1.0f || uv->y < 0.0f || uv->y > 1.0f) {
@@ -43,7 +43,8 @@ int LensFlare::probe(const Camera& camera, const Environment& env, GLuint emptyV
         glGenQueries(1, &sunQuery_);
     s->use();
     const glm::vec2 half = glm::vec2(0.006f * 9.0f / 16.0f, 0.006f);
-    s->set("uRect", glm::vec4(*uv - half, half * 2.0f));
+    const glm::vec2 at(uv->x, upsideDown ? 1.0f - uv->y : uv->y);
+    s->set("uRect", glm::vec4(at - half, half * 2.0f));
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -21,9 +21,9 @@ class LensFlare {
     LensFlare(const LensFlare&) = delete;
     LensFlare& operator=(const LensFlare&) = delete;
 
-    /// Asks whether the sun shows past what is drawn so far (call after the scene, depth intact).
-    /// Returns the draw calls made.
-    int probe(const Camera& camera, const Environment& env, GLuint emptyVao);
+    /// Asks whether the sun shows past what is drawn so far (call after the scene, depth intact;
+    /// `upsideDown` when its rows are drawn turned over). Returns the draw calls made.
+    int probe(const Camera& camera, const Environment& env, GLuint emptyVao, bool upsideDown = false);
     /// Takes the query's answer when it is in; `wait` blocks for it (a one-off capture).
     void read(bool wait);
     /// The ghosts, added onto the picture; returns the draw calls made.

@@ -19,6 +19,15 @@ GLuint makeTexture(GLenum internal, GLenum format, GLenum type, glm::ivec2 size,
     return t;
 }
 
+// Blue-first colour: desktop GL takes it for an unsized internal format, ES through its extension.
+GLuint makeScreenColor(glm::ivec2 size) {
+    if (epoxy_is_desktop_gl())
+        return makeTexture(GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE, size, GL_LINEAR);
+    if (epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888"))
+        return makeTexture(GL_BGRA_EXT, GL_BGRA_EXT, GL_UNSIGNED_BYTE, size, GL_LINEAR);
+    return makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, size, GL_LINEAR);
+}
+
 }  // namespace
 
 RenderTarget::~RenderTarget() {
@@ -64,11 +73,14 @@ void RenderTarget::ensure(glm::ivec2 size, Kind kind, int samples) {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     } else {
-        if (kind != Kind::ShadowDepth) {
+        if (kind == Kind::ScreenColorDepth) {
+            color_ = makeScreenColor(size);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+        } else if (kind != Kind::ShadowDepth) {
             color_ = makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, size, GL_LINEAR);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
         }
-        if (kind == Kind::ColorDepth || kind == Kind::ShadowDepth) {
+        if (kind == Kind::ColorDepth || kind == Kind::ScreenColorDepth || kind == Kind::ShadowDepth) {
             // 16 bits hold the sun's depth range well enough and halve the map's memory and clearing.
             depth_ = kind == Kind::ShadowDepth ? makeTexture(GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT,
                                                              GL_UNSIGNED_SHORT, size, GL_LINEAR)
@@ -85,6 +97,13 @@ void RenderTarget::ensure(glm::ivec2 size, Kind kind, int samples) {
             glDrawBuffers(1, &none);
             glReadBuffer(GL_NONE);
         }
+    }
+    if (kind == Kind::ScreenColorDepth &&
+        glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // A driver that cannot draw into blue-first colour gets the usual kind.
+        glDeleteTextures(1, &color_);
+        color_ = makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, size, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         log::error("an offscreen target of " + std::to_string(size.x) + "x" + std::to_string(size.y) +

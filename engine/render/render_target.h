@@ -6,10 +6,13 @@
 namespace sw::render {
 
 // An offscreen framebuffer: colour and depth, multisampled (renderbuffers) or plain (textures
-// that later passes sample), or depth only (the sun's shadow map).
+// that later passes sample), or depth only (the sun's shadow map). ScreenColorDepth is ColorDepth
+// with its colour laid out as a window's (blue, green, red, alpha) where the driver offers that:
+// a same-size copy onto the screen is then a plain copy of memory on a software renderer, not a
+// pass that reads every pixel through a shader.
 class RenderTarget {
   public:
-    enum class Kind { Color, ColorDepth, Multisampled, ShadowDepth };
+    enum class Kind { Color, ColorDepth, Multisampled, ShadowDepth, ScreenColorDepth };
 
     RenderTarget() = default;
     ~RenderTarget();

@@ -820,9 +820,10 @@ void Renderer::drawParticles(Scene& scene, const Camera& camera, const glm::mat4
 }
 
 void Renderer::renderCamera(Services& services, Scene& scene, Camera& camera, const Environment& env,
-                            GLuint fbo, glm::ivec4 viewport, bool probeSun) {
+                            GLuint fbo, glm::ivec4 viewport, bool probeSun, bool upsideDown) {
     const QualitySettings::Level& q = services.get<Graphics>().quality().current();
-    const glm::mat4 viewProj = camera.viewProjection();
+    const glm::mat4 viewProj =
+        upsideDown ? ScreenEffects::upsideDown(camera.viewProjection()) : camera.viewProjection();
     const glm::vec3 eye = camera.object().transform().position();
     ++passStamp_;
 
@@ -854,7 +855,9 @@ void Renderer::renderCamera(Services& services, Scene& scene, Camera& camera, co
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // the world is left-handed; the view's mirror turns outward faces clockwise
+    // The world is left-handed; the view's mirror turns outward faces clockwise (and drawn upside
+    // down, back again).
+    glFrontFace(upsideDown ? GL_CCW : GL_CW);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
@@ -874,7 +877,7 @@ void Renderer::renderCamera(Services& services, Scene& scene, Camera& camera, co
     if (camera.clear == Camera::Clear::Sky)
         drawSky(camera, viewProj, eye, env, light);
     if (probeSun)
-        stats_.drawCalls += flare_.probe(camera, env, emptyVao_);
+        stats_.drawCalls += flare_.probe(camera, env, emptyVao_, upsideDown);
     stage("sky");
     drawSkidMarks(scene, viewProj, eye, env, light);
     if (warmUp_ && mainViewDrawing_) {
@@ -929,14 +932,15 @@ void Renderer::drawMainView(Services& services, Scene& scene, Camera& camera, co
     glm::ivec2 px;
     const GLuint sceneTarget = effects_.beginScene(plan, glm::ivec2(screenRect.z, screenRect.w), px);
     mainViewDrawing_ = true;
-    renderCamera(services, scene, camera, env, sceneTarget, {0, 0, px.x, px.y}, flare);
+    renderCamera(services, scene, camera, env, sceneTarget, {0, 0, px.x, px.y}, flare, plan.upsideDown);
     mainViewDrawing_ = false;
     // Held back, the view stays in its target, under the veil: the effects' programs come in
     // a frame of their own.
     if (!progressive_.admit(&effects_, 0))
         return;
-    stats_.drawCalls +=
-        effects_.apply(plan, camera, viewProj, prev, finalTarget, screenRect, emptyVao_, warmUp_);
+    const auto drawn = [&](const glm::mat4& m) { return plan.upsideDown ? ScreenEffects::upsideDown(m) : m; };
+    stats_.drawCalls += effects_.apply(plan, camera, drawn(viewProj), drawn(prev), finalTarget, screenRect,
+                                       emptyVao_, warmUp_);
     stage("effects");
     stats_.drawCalls += effects_.present(finalTarget, screenRect, emptyVao_);
     stage("upscale");
@@ -986,41 +990,51 @@ void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
 
     const Environment& env =
         scene && Environment::in(*scene) ? *Environment::in(*scene) : defaultEnvironment();
-    bool mainDrawn = false;
+    // The first camera that covers most of the screen is the main view; the rest are corner views
+    // (the minimap), each drawn into its own small target first and shown as a disc with a rim over
+    // the main view. Drawn first, their work overlaps the main view's on a software renderer, whose
+    // finished picture then goes onto the screen with little left to do after it.
+    Camera* main = nullptr;
     for (Camera* camera : cameras) {
         const glm::vec4 rect = camera->pixelRect();
-        const bool fullView = rect.z >= size.x * 0.5f && rect.w >= size.y * 0.5f;
-        if (fullView && !mainDrawn) {
-            mainDrawn = true;
-            drawMainView(services, *scene, *camera, env, size, finalTarget, rect);
-        } else {
-            // A corner view (the minimap): its own small target, shown as a disc with a rim.
-            auto& small = smallTargets_[camera];
-            if (!small)
-                small = std::make_unique<RenderTarget>();
-            const glm::ivec2 px = glm::max(glm::ivec2(rect.z, rect.w), glm::ivec2(8));
-            small->ensure(px, RenderTarget::Kind::ColorDepth);
-            renderCamera(services, *scene, *camera, env, small->fbo(), {0, 0, px.x, px.y}, false);
-            glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
-            glViewport(0, 0, size.x, size.y);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            if (GlShader* s = shaders_.get("minimap"); s != nullptr && progressive_.admit(s, 0)) {
-                s->use();
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, small->color());
-                s->set("uSource", 0);
-                s->set("uRect",
-                       glm::vec4(rect.x / size.x, rect.y / size.y, rect.z / size.x, rect.w / size.y));
-                s->set("uCircular", camera->circular ? 1.0f : 0.0f);
-                glBindVertexArray(emptyVao_);
-                glDrawArrays(GL_TRIANGLES, 0, 6);
-                ++stats_.drawCalls;
-            }
-            glDisable(GL_BLEND);
+        if (main == nullptr && rect.z >= size.x * 0.5f && rect.w >= size.y * 0.5f)
+            main = camera;
+    }
+    for (Camera* camera : cameras) {
+        if (camera == main)
+            continue;
+        auto& small = smallTargets_[camera];
+        if (!small)
+            small = std::make_unique<RenderTarget>();
+        const glm::vec4 rect = camera->pixelRect();
+        const glm::ivec2 px = glm::max(glm::ivec2(rect.z, rect.w), glm::ivec2(8));
+        small->ensure(px, RenderTarget::Kind::ColorDepth);
+        renderCamera(services, *scene, *camera, env, small->fbo(), {0, 0, px.x, px.y}, false);
+    }
+    if (main != nullptr)
+        drawMainView(services, *scene, *main, env, size, finalTarget, main->pixelRect());
+    for (Camera* camera : cameras) {
+        if (camera == main)
+            continue;
+        const glm::vec4 rect = camera->pixelRect();
+        glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (GlShader* s = shaders_.get("minimap"); s != nullptr && progressive_.admit(s, 0)) {
+            s->use();
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, smallTargets_[camera]->color());
+            s->set("uSource", 0);
+            s->set("uRect", glm::vec4(rect.x / size.x, rect.y / size.y, rect.z / size.x, rect.w / size.y));
+            s->set("uCircular", camera->circular ? 1.0f : 0.0f);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            ++stats_.drawCalls;
         }
+        glDisable(GL_BLEND);
     }
     // Forget cameras that are gone, so a new one at the same address starts fresh.
     std::erase_if(previousViewProj_, [&](const auto& kv) {

@@ -137,7 +137,7 @@ class Renderer {
                       glm::ivec2 size, GLuint finalTarget, const glm::vec4& rect);
     /// The camera's scene into framebuffer `fbo` within `viewport` (x, y, width, height).
     void renderCamera(Services& services, Scene& scene, Camera& camera, const Environment& env, GLuint fbo,
-                      glm::ivec4 viewport, bool probeSun);
+                      glm::ivec4 viewport, bool probeSun, bool upsideDown = false);
     void collect(Scene& scene, const Camera& camera, const glm::mat4& viewProj);
     void renderShadows(const Camera& camera, FrameLight& light, int mapSize, float distance, bool soft);
     void drawItems(std::vector<Item>& items, const glm::mat4& viewProj, const glm::vec3& eye,

@@ -98,6 +98,8 @@ ScreenEffects::Plan ScreenEffects::plan(const QualitySettings::Level& level, con
     p.blur = wanted<BlurEffect>(camera);
     p.msaaSamples = level.msaaSamples;
     p.resolutionScale = level.resolutionScale;
+    p.upsideDown = p.msaaSamples == 0 && p.resolutionScale >= 0.999f && p.blur == nullptr &&
+                   (p.dof != nullptr || p.motion != nullptr);
     return p;
 }
 
@@ -107,7 +109,8 @@ GLuint ScreenEffects::beginScene(const Plan& plan, glm::ivec2 viewSize, glm::ive
     if (plan.msaaSamples > 0) {
         scene_.ensure(px_, RenderTarget::Kind::Multisampled, plan.msaaSamples);
     } else {
-        scene_.ensure(px_, RenderTarget::Kind::ColorDepth);
+        // Blue-first whether this frame copies it onto the screen or not: pausing remakes nothing.
+        scene_.ensure(px_, RenderTarget::Kind::ScreenColorDepth);
     }
     px = px_;
     return scene_.fbo();
@@ -120,6 +123,7 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
     const glm::ivec2 px = px_;
     source_ = &scene_;
     onScreen_ = false;
+    upsideDown_ = plan.upsideDown;
     if (plan.msaaSamples > 0) {
         resolved_.ensure(px, RenderTarget::Kind::ColorDepth);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo());
@@ -145,8 +149,13 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
     }
     glDisable(GL_BLEND);
     GlShader* blurShader = plan.blur != nullptr ? shaders_.get("blur") : nullptr;
-    if (dof || streaks)
+    // Unscaled, the layer goes over the picture in its own target, which then reaches the screen
+    // by a copy (present()); scaled, both are drawn onto the screen in the one pass that scales.
+    if ((dof || streaks) && px == glm::ivec2(screenRect.z, screenRect.w)) {
+        draws += layOver(emptyVao);
+    } else if (dof || streaks) {
         draws += composite(blurShader != nullptr, finalTarget, screenRect, emptyVao);
+    }
     if (blurShader != nullptr) {
         // Half size, a few two-way passes: a strong, cheap blur. Its second target is the layer's
         // colour, which has gone into the picture by now and is laid afresh each frame.
@@ -182,6 +191,13 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
     return draws;
 }
 
+// A half-size pixel's centre lies where two of the picture's rows meet, and which one an unfiltered
+// read there takes is the rounding's to say: upside down, the depth reads are moved half a row, into
+// the row that matches the upright picture's.
+glm::vec2 ScreenEffects::depthNudge() const {
+    return glm::vec2(0.0f, upsideDown_ ? -0.5f / static_cast<float>(px_.y) : 0.0f);
+}
+
 glm::ivec2 ScreenEffects::halfSize() const {
     return glm::max(px_ / 2, glm::ivec2(8));
 }
@@ -212,6 +228,7 @@ bool ScreenEffects::layDepthOfField(const DepthOfField& dof, const Camera& camer
     glDepthFunc(GL_ALWAYS);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     bindPicture(*depth, source_->color(), source_->depth());
+    depth->set("uDepthNudge", depthNudge());
     draws += fullscreen(*depth, emptyVao);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
@@ -219,6 +236,7 @@ bool ScreenEffects::layDepthOfField(const DepthOfField& dof, const Camera& camer
     s->set("uNearFar", nearFar);
     s->set("uCoc", coc);
     s->set("uTexel", 1.0f / glm::vec2(px_));
+    s->set("uDepthNudge", depthNudge());
     // Behind the sharp range (the sky too, on the far plane), and in front of it when it begins
     // beyond the near plane.
     if (sharpTo < nearFar.y) {
@@ -250,6 +268,9 @@ bool ScreenEffects::layStreaks(const MotionBlur& motion, const Camera& camera, c
     layer_.bind();
     bindPicture(*s, source_->color(), source_->depth());
     s->set("uToSource", static_cast<float>(px_.x) / static_cast<float>(half.x));
+    // The streaks' grain follows the screen's rows, whichever way up the picture is drawn.
+    s->set("uScreenRows", upsideDown_ ? glm::vec2(-1.0f, static_cast<float>(half.y)) : glm::vec2(1.0f, 0.0f));
+    s->set("uDepthNudge", depthNudge());
     setMotionUniforms(*s, motion, amount, viewProj, previousViewProj);
     s->set("uDepthAt", 1.0f);
     if (over) {
@@ -305,6 +326,25 @@ int ScreenEffects::composite(bool underBlur, GLuint finalTarget, const glm::ivec
     return draws;
 }
 
+// The layer over the sharp picture in the picture's own target (premultiplied "over", blended by
+// the host): with the copy onto the screen that follows, one pass that reads a texture per pixel
+// fewer than drawing the two onto the screen.
+int ScreenEffects::layOver(GLuint emptyVao) {
+    GlShader* s = shaders_.get("blit", {"OVER"});
+    if (s == nullptr)
+        return 0;
+    source_->bind();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    s->use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layer_.color());
+    s->set("uSource", 0);
+    const int draws = fullscreen(*s, emptyVao);
+    glDisable(GL_BLEND);
+    return draws;
+}
+
 std::vector<std::string> ScreenEffects::compositeDefines() {
     return {"LAYER"};
 }
@@ -326,9 +366,19 @@ void ScreenEffects::wantedPrograms(const QualitySettings::Level& level, const Sc
         out.push_back({"motionblur", {}});
     if (!dof && !motion)
         return;
-    // The layer goes onto the screen (or under the pause blur into a full-size target) at any
-    // size with the one program: the host picks the filter.
-    out.push_back({"blit", compositeDefines()});
+    // Scaled, the layer goes onto the screen (or under the pause blur into the final target's
+    // corner) with the picture; unscaled, over the picture in its own target.
+    if (level.resolutionScale < 0.999f) {
+        out.push_back({"blit", compositeDefines()});
+    } else {
+        out.push_back({"blit", {"OVER"}});
+    }
+}
+
+glm::mat4 ScreenEffects::upsideDown(const glm::mat4& viewProj) {
+    glm::mat4 flip(1.0f);
+    flip[1][1] = -1.0f;
+    return flip * viewProj;
 }
 
 int ScreenEffects::present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao) {
@@ -338,6 +388,18 @@ int ScreenEffects::present(GLuint finalTarget, const glm::ivec4& screenRect, GLu
     glDisable(GL_BLEND);
     if (onScreen_ || source_ == nullptr)
         return 0;
+    if (source_->size() == glm::ivec2(screenRect.z, screenRect.w)) {
+        // Row for row: where the picture's layout is the window's, a copy of memory.
+        const glm::ivec2 size = source_->size();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source_->fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalTarget);
+        glBlitFramebuffer(0, upsideDown_ ? size.y : 0, size.x, upsideDown_ ? 0 : size.y, screenRect.x,
+                          screenRect.y, screenRect.x + screenRect.z, screenRect.y + screenRect.w,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+        source_ = nullptr;
+        return 0;
+    }
     GlShader* s = shaders_.get("blit");
     if (s == nullptr)
         return 0;

@@ -36,6 +36,10 @@ class ScreenEffects {
         const BlurEffect* blur = nullptr;  ///< the pause blur, drawn at every level
         int msaaSamples = 0;
         float resolutionScale = 1.0f;
+        /// The scene is drawn upside down (the host flips its view's rows and winding), as a
+        /// window keeps its rows on a software renderer: the finished picture then goes onto the
+        /// screen as a copy of memory. Set where the picture reaches the screen unscaled.
+        bool upsideDown = false;
         /// Nothing to do between the scene and the screen.
         [[nodiscard]] bool direct() const;
     };
@@ -64,13 +68,18 @@ class ScreenEffects {
     /// Copies the result onto the screen, scaled to it, unless the last effect drew there.
     int present(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
 
+    /// Turns a view's clip space upside down (see Plan::upsideDown).
+    static glm::mat4 upsideDown(const glm::mat4& viewProj);
+
   private:
     static std::vector<std::string> compositeDefines();
     [[nodiscard]] glm::ivec2 halfSize() const;
+    [[nodiscard]] glm::vec2 depthNudge() const;
     bool layDepthOfField(const DepthOfField& dof, const Camera& camera, GLuint emptyVao, int& draws);
     bool layStreaks(const MotionBlur& motion, const Camera& camera, const glm::mat4& viewProj,
                     const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws, float amount);
     int composite(bool underBlur, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
+    int layOver(GLuint emptyVao);
 
     ShaderLibrary& shaders_;
     RenderTarget scene_, resolved_, halfA_;
@@ -79,8 +88,9 @@ class ScreenEffects {
     float resolutionScale_ = 1.0f;
     /// Where the picture is after the last pass; nullptr once it is in the final target.
     RenderTarget* source_ = nullptr;
-    bool onScreen_ = false;  ///< the last pass drew onto the screen itself
-    GLuint unfiltered_ = 0;  ///< a sampler reading texel for texel (made when first used)
+    bool onScreen_ = false;    ///< the last pass drew onto the screen itself
+    bool upsideDown_ = false;  ///< this frame's picture is upside down (Plan::upsideDown)
+    GLuint unfiltered_ = 0;    ///< a sampler reading texel for texel (made when first used)
     /// Binds the unfiltered sampler to texture unit `unit`, or none back when not `on`.
     void readUnfiltered(GLuint unit, bool on);
 };

@@ -606,6 +606,9 @@ void main() {
     vec4 layer = texture(uLayer, vUv);
     fragColor = vec4(sharp * (1.0 - layer.a) + layer.rgb, 1.0);
 }
+#elif defined(OVER)
+// The premultiplied layer as it is, for the host to blend over the picture.
+void main() { fragColor = texture(uSource, vUv); }
 #else
 void main() { fragColor = vec4(texture(uSource, vUv).rgb, 1.0); }
 #endif
@@ -642,11 +645,13 @@ uniform float uAmount;
 uniform float uMaxStreak;     // longest streak, as a fraction of the screen
 uniform vec2 uSharpRange;     // x: 1 / sharp distance, y: 1 / (x − 1 / fully streaked distance)
 uniform float uToSource;      // source pixels per pixel drawn, about 2
+uniform vec2 uScreenRows;     // the screen's row from this one's: y * x + y
+uniform vec2 uDepthNudge;     // moves the depth read to the row an upright picture reads
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec2 here = gl_FragCoord.xy * uToSource;
     vec2 size = vec2(textureSize(uSource, 0));
-    vec4 clip = vec4(vUv * 2.0 - 1.0, texture(uDepth, (floor(here) + 0.5) / size).r * 2.0 - 1.0, 1.0);
+    vec4 clip = vec4(vUv * 2.0 - 1.0, texture(uDepth, (floor(here + uDepthNudge * size) + 0.5) / size).r * 2.0 - 1.0, 1.0);
     vec3 prev = vec3(dot(uReprojectRows[0], clip), dot(uReprojectRows[1], clip), dot(uReprojectRows[3], clip));
     // The car a chase camera follows moves with the camera, not with the world: what is near
     // stays sharp and the streaks grow with distance.
@@ -656,7 +661,8 @@ void main() {
     vec2 step = motion * size / 6.0;
     // Each pixel starts its samples at its own fraction of a step, so a long streak reads as
     // one smear rather than six copies.
-    float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    vec2 onScreen = vec2(gl_FragCoord.x, gl_FragCoord.y * uScreenRows.x + uScreenRows.y);
+    float jitter = fract(52.9829189 * fract(dot(onScreen, vec2(0.06711056, 0.00583715))));
     vec2 at = (here - step * (3.0 - jitter)) / size;
     vec2 stepUv = step / size;
     vec3 c = vec3(0.0);
@@ -681,8 +687,11 @@ const char* kDofFragment = R"(
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform sampler2D uDepth;
+// Where two of the picture's rows meet, uDepthNudge moves the depth read into the one an upright
+// picture's read takes, so a picture drawn upside down blurs the same.
+uniform vec2 uDepthNudge;
 #if defined(DEPTH_ONLY)
-void main() { gl_FragDepth = texture(uDepth, vUv).r; }
+void main() { gl_FragDepth = texture(uDepth, vUv + uDepthNudge).r; }
 #else
 uniform vec2 uNearFar;
 uniform vec2 uTexel;  // one texel of the picture read
@@ -694,7 +703,7 @@ float coc(vec2 uv) {
     return clamp((abs(dist - uCoc.x) - uCoc.y) * uCoc.z, 0.0, uCoc.w);
 }
 void main() {
-    float r = coc(vUv);
+    float r = coc(vUv + uDepthNudge);
     // Under half a pixel of blur the sharp picture shows; the layer covers it fully only at the
     // widest blur, as it is never less blurred than a disc of a pixel or two.
     float cover = clamp((r - 0.5) / max(uCoc.w - 0.5, 0.5), 0.0, 1.0);

@@ -46,6 +46,7 @@ TEST(ShaderVariants, EveryProgramAndPaintVariantBuildsOnDesktopAndPhoneProfiles)
         }
         // The screen effects' layer laid over the picture, and the depth the blur is tested on.
         EXPECT_EQ(library.check("blit", {"LAYER"}), "");
+        EXPECT_EQ(library.check("blit", {"OVER"}), "");
         EXPECT_EQ(library.check("dof", {"DEPTH_ONLY"}), "");
         const auto& keywords = sw::render::ShaderCatalog::find("CarPaint")->keywords;
         for (unsigned mask = 0; mask < (1u << keywords.size()); ++mask) {
