@@ -37,7 +37,10 @@ bool GlWindow::open(const Options& o, std::string& problem) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es_ ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // the main view draws straight into the window when it can
+    // No depth buffer: a race's view is drawn into a target of its own (with its depth) for the
+    // screen effects, so a window's depth, once the menu had drawn into it, sat resident and unused
+    // through every race (3.6 MB at 1280×720 on a software renderer).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.offscreen)

@@ -131,6 +131,16 @@ bool Renderer::init(std::string& problem) {
     }
     if (const auto* v = glGetString(GL_VERSION))
         contextVersion_ = reinterpret_cast<const char*>(v);
+    GLint depthKind = GL_NONE, depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &depthKind);
+    if (depthKind != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    windowDepth_ = depthBits > 0;
     if (version < (es_ ? 30 : 33)) {
         problem = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, the driver offers " +
                   std::to_string(version / 10) + "." + std::to_string(version % 10);
@@ -914,7 +924,8 @@ void Renderer::drawMainView(Services& services, Scene& scene, Camera& camera, co
     stats_.motionBlurred = plan.motion != nullptr;
     const bool flare =
         q.lensFlare && env.flareStrength > 0.0f && plan.blur == nullptr && progressive_.admit(&flare_, 0);
-    if (plan.direct()) {
+    // A capture's target has a depth buffer; the window may not (see GlWindow).
+    if (plan.direct() && (finalTarget != 0 || windowDepth_)) {
         // Nothing to do between the scene and the screen: draw straight into it. On a software
         // renderer every full-screen pass saved is a few milliseconds.
         mainViewDrawing_ = true;
