@@ -14,17 +14,31 @@ constexpr float kTouchDistance = 0.01f;
 
 using Pair = ContactTracker::Pair;
 
+// Objects are ordered by when they came into the world (their broadphase proxy's number), not
+// by where they lie in memory: reports go out in this order and the game reacts to each in
+// turn, so the order must not change with the build or the heap.
+int entered(const btCollisionObject* o) {
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    return proxy != nullptr ? proxy->getUid() : -1;
+}
+
+bool before(const Pair& x, const Pair& y) {
+    const int x0 = entered(x.first);
+    const int y0 = entered(y.first);
+    return x0 != y0 ? x0 < y0 : entered(x.second) < entered(y.second);
+}
+
 Pair ordered(const btCollisionObject* a, const btCollisionObject* b) {
-    return a < b ? Pair{a, b} : Pair{b, a};
+    return entered(a) <= entered(b) ? Pair{a, b} : Pair{b, a};
 }
 
 void sortUnique(std::vector<Pair>& pairs) {
-    std::sort(pairs.begin(), pairs.end());
+    std::sort(pairs.begin(), pairs.end(), before);
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
 }
 
-bool contains(const std::vector<Pair>& sorted, const Pair& p) {
-    return std::binary_search(sorted.begin(), sorted.end(), p);
+bool contains(const std::vector<Pair>& pairs, const Pair& p) {
+    return std::find(pairs.begin(), pairs.end(), p) != pairs.end();
 }
 
 }  // namespace
@@ -86,7 +100,8 @@ void ContactTracker::scan(const btCollisionDispatcher& dispatcher) {
     }
     // One report per pair, from the manifold with the largest impulse (a compound body keeps
     // one manifold per child).
-    std::sort(begun.begin(), begun.end(), [](const Begun& x, const Begun& y) { return x.pair < y.pair; });
+    std::stable_sort(begun.begin(), begun.end(),
+                     [](const Begun& x, const Begun& y) { return before(x.pair, y.pair); });
     for (std::size_t i = 0; i < begun.size();) {
         std::size_t j = i;
         const btManifoldPoint* best = nullptr;

@@ -37,7 +37,7 @@ class ContactTracker {
     [[nodiscard]] std::vector<PendingCollision> takeCollisions();
 
   private:
-    std::vector<Pair> triggerPairs_;  ///< overlapping in the last sub-step, sorted
+    std::vector<Pair> triggerPairs_;  ///< overlapping in the last sub-step
     std::vector<Pair> contactPairs_;
     std::vector<std::pair<SceneObject*, SceneObject*>> triggerEntries_;
     std::vector<PendingCollision> collisions_;
