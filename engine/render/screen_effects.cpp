@@ -1,6 +1,8 @@
 #include "engine/render/screen_effects.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_access.hpp>
@@ -66,6 +68,33 @@ const T* wanted(const Camera& camera) {
 ScreenEffects::~ScreenEffects() {
     if (unfiltered_ != 0)
         glDeleteSamplers(1, &unfiltered_);
+    if (!bandQueries_.empty())
+        glDeleteQueries(static_cast<GLsizei>(bandQueries_.size()), bandQueries_.data());
+}
+
+// A layer pass as one draw per band of the layer's rows, each asking whether it drew a pixel: the
+// layer then goes over the picture only across the bands it covers (layOver()). The pixels drawn
+// are the one draw's.
+int ScreenEffects::drawInBands(GlShader& shader, GLuint emptyVao) {
+    const glm::ivec2 half = layer_.size();
+    const int bands = (half.y + kBandRows - 1) / kBandRows;
+    if (bandsAsked_ + bands > static_cast<int>(bandQueries_.size())) {
+        const std::size_t had = bandQueries_.size();
+        bandQueries_.resize(static_cast<std::size_t>(bandsAsked_ + bands));
+        bandOf_.resize(bandQueries_.size());
+        glGenQueries(static_cast<GLsizei>(bandQueries_.size() - had), bandQueries_.data() + had);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    for (int b = 0; b < bands; ++b) {
+        glScissor(0, b * kBandRows, half.x, kBandRows);
+        const auto at = static_cast<std::size_t>(bandsAsked_++);
+        bandOf_[at] = b;
+        glBeginQuery(GL_ANY_SAMPLES_PASSED, bandQueries_[at]);
+        fullscreen(shader, emptyVao);
+        glEndQuery(GL_ANY_SAMPLES_PASSED);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return bands;
 }
 
 void ScreenEffects::readUnfiltered(GLuint unit, bool on) {
@@ -124,6 +153,7 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
     source_ = &scene_;
     onScreen_ = false;
     upsideDown_ = plan.upsideDown;
+    bandsAsked_ = 0;
     if (plan.msaaSamples > 0) {
         resolved_.ensure(px, RenderTarget::Kind::ColorDepth);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo());
@@ -242,12 +272,12 @@ bool ScreenEffects::layDepthOfField(const DepthOfField& dof, const Camera& camer
     if (sharpTo < nearFar.y) {
         glDepthFunc(GL_LESS);
         s->set("uDepthAt", clipDepth(camera, sharpTo));
-        draws += fullscreen(*s, emptyVao);
+        draws += drawInBands(*s, emptyVao);
     }
     if (sharpFrom > nearFar.x) {
         glDepthFunc(GL_GREATER);
         s->set("uDepthAt", clipDepth(camera, sharpFrom));
-        draws += fullscreen(*s, emptyVao);
+        draws += drawInBands(*s, emptyVao);
     }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LEQUAL);
@@ -285,7 +315,7 @@ bool ScreenEffects::layStreaks(const MotionBlur& motion, const Camera& camera, c
         s->set("uDepthAt", clipDepth(camera, motion.sharpDistance * 0.98f - 0.1f));
     }
     readUnfiltered(0, true);
-    draws += fullscreen(*s, emptyVao);
+    draws += drawInBands(*s, emptyVao);
     readUnfiltered(0, false);
     if (over) {
         glDepthMask(GL_TRUE);
@@ -333,7 +363,29 @@ int ScreenEffects::layOver(GLuint emptyVao) {
     GlShader* s = shaders_.get("blit", {"OVER"});
     if (s == nullptr)
         return 0;
+    // Only across the bands of rows the layer's passes drew in; a filtered read reaches half a
+    // layer row past a band's edge, so two of the picture's rows more on each side.
+    int low = INT_MAX, high = -1;
+    for (int i = 0; i < bandsAsked_; ++i) {
+        GLuint drew = 0;
+        glGetQueryObjectuiv(bandQueries_[static_cast<std::size_t>(i)], GL_QUERY_RESULT, &drew);
+        if (drew != 0) {
+            low = std::min(low, bandOf_[static_cast<std::size_t>(i)]);
+            high = std::max(high, bandOf_[static_cast<std::size_t>(i)]);
+        }
+    }
+    if (high < 0)
+        return 0;  // nothing out of focus nor streaked: the picture stands
+    const int layerRows = layer_.size().y;
+    const auto row = [&](int layerRow) {
+        return static_cast<int>(std::floor(static_cast<float>(layerRow) * static_cast<float>(px_.y) /
+                                           static_cast<float>(layerRows)));
+    };
+    const int from = std::max(row(low * kBandRows) - 2, 0);
+    const int to = std::min(row(std::min((high + 1) * kBandRows, layerRows)) + 3, px_.y);
     source_->bind();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, from, px_.x, to - from);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     s->use();
@@ -341,6 +393,7 @@ int ScreenEffects::layOver(GLuint emptyVao) {
     glBindTexture(GL_TEXTURE_2D, layer_.color());
     s->set("uSource", 0);
     const int draws = fullscreen(*s, emptyVao);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     return draws;
 }

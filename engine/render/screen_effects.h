@@ -80,6 +80,7 @@ class ScreenEffects {
                     const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws, float amount);
     int composite(bool underBlur, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
     int layOver(GLuint emptyVao);
+    int drawInBands(GlShader& shader, GLuint emptyVao);
 
     ShaderLibrary& shaders_;
     RenderTarget scene_, resolved_, halfA_;
@@ -88,9 +89,13 @@ class ScreenEffects {
     float resolutionScale_ = 1.0f;
     /// Where the picture is after the last pass; nullptr once it is in the final target.
     RenderTarget* source_ = nullptr;
-    bool onScreen_ = false;    ///< the last pass drew onto the screen itself
-    bool upsideDown_ = false;  ///< this frame's picture is upside down (Plan::upsideDown)
-    GLuint unfiltered_ = 0;    ///< a sampler reading texel for texel (made when first used)
+    bool onScreen_ = false;               ///< the last pass drew onto the screen itself
+    bool upsideDown_ = false;             ///< this frame's picture is upside down (Plan::upsideDown)
+    GLuint unfiltered_ = 0;               ///< a sampler reading texel for texel (made when first used)
+    static constexpr int kBandRows = 32;  ///< layer rows a band (a software renderer's tile is 64 pixels)
+    std::vector<GLuint> bandQueries_;     ///< whether each band's draw drew a pixel, this frame's first
+    std::vector<int> bandOf_;             ///< the band each query asked about
+    int bandsAsked_ = 0;                  ///< queries asked this frame
     /// Binds the unfiltered sampler to texture unit `unit`, or none back when not `on`.
     void readUnfiltered(GLuint unit, bool on);
 };
