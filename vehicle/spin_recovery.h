@@ -16,10 +16,11 @@ class SpinRecovery {
         float centredSteer = 0.3f;  ///< |steer| below which the wheel counts as straightened, 0 … 1
         float minPedal = 0.1f;      ///< throttle below which it leaves the car alone, 0 … 1
         float spinYawRate = 60.0f;  ///< degrees/s of turning that counts as a spin, 1 … 1000
-        float spinSlip = 45.0f;     ///< degrees between heading and travel that count as spun, 1 … 180
+        float spinSlip = 45.0f;     ///< degrees between heading and travel that count as spun, 1 … 90
         float caughtYawRate =
-            15.0f;                 ///< degrees/s of turning below which the car has caught, 0 … spinYawRate
-        float caughtSlip = 10.0f;  ///< degrees of slip below which the car has caught, 0 … spinSlip
+            15.0f;  ///< degrees/s of turning below which the car has caught, 0 … spinYawRate
+        float caughtSlip =
+            10.0f;  ///< degrees off the heading, ahead or astern, that count as caught, 0 … spinSlip
         float settleTime = 0.4f;   ///< s the car must run caught before the throttle is handed back, 0 … 5
         float slipRatio = 0.12f;   ///< rear slip ratio held while catching, 0.01 … 1
         float yawDamping = 2.5f;   ///< 1/s of the turning taken off while catching, 0 … 20

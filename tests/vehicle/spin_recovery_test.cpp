@@ -103,6 +103,24 @@ TEST_P(SpinRecoveryCase, WithTheWheelHeldOverTheDonutIsTheDriversOwn) {
     EXPECT_GT(turned, 180.0f) << "it goes on turning";
 }
 
+// Rolling straight backwards (spun round, the turning died away) is no spin: the full pedal stops
+// the car and takes it away fastest.
+TEST_P(SpinRecoveryCase, RollingStraightBackwardsIsLeftToTheFullPedal) {
+    VehicleWorld w(car());
+    w.seconds(0.5f);
+    w.car->body()->setVelocity(glm::vec3(0.0f, 0.0f, -20.0f / 3.6f));
+    w.key(Key::Up, true);
+    float forwardAt = -1.0f;
+    for (int i = 1; i <= 2 * 50 && forwardAt < 0.0f; ++i) {
+        w.seconds(VehicleWorld::kFrame);
+        EXPECT_FALSE(w.car->spinRecovery().engaged());
+        if (w.car->simulation().forwardSpeed() > 0.0f)
+            forwardAt = static_cast<float>(i) * VehicleWorld::kFrame;
+    }
+    std::printf("%s from 20 km/h backwards: going forward after %.2f s\n", car().name.c_str(), forwardAt);
+    EXPECT_GT(forwardAt, 0.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Vehicle, SpinRecoveryCase, ::testing::Values(0, 1, 2), [](const ::testing::TestParamInfo<int>& param) {
         return VehicleCatalogue::allSettings()[static_cast<std::size_t>(param.param)].name;
