@@ -173,6 +173,7 @@ float VehicleCamera::AdjustLineOfSight(const glm::vec3& pivot, const glm::vec3& 
         return currentDistance;
     sw::PhysicsWorld::RayQuery query;
     query.layers = lineOfSightMask;
+    query.cache = &lineOfSightRays_;
     auto hit =
         sw::PhysicsWorld::of(scene()).rayCast(pivot, glm::normalize(direction), currentDistance, query);
     return hit ? hit->distance : currentDistance;

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
+#include "engine/physics/ray_cache.h"
 
 namespace sw {
 class SceneObject;
@@ -63,6 +64,9 @@ class VehicleCamera : public sw::Behaviour {
     [[nodiscard]] sw::SceneObject* nearestNode(const glm::vec3& at) const;
     void setFieldOfView(float degrees);
     void setFlareStrength(float strength);
+
+    /// The line of sight is cast again from nearly the same place every frame.
+    sw::RayCache lineOfSightRays_;
 };
 
 }  // namespace game
