@@ -1,5 +1,7 @@
 #include "content/tracks/scenery_culler.h"
 
+#include <cmath>
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -7,6 +9,12 @@
 #include "engine/render/mesh_renderer.h"
 
 namespace content {
+namespace {
+
+/// m kept in hand before a cell is looked at again.
+constexpr double kGuard = 0.05;
+
+}  // namespace
 
 void SceneryCuller::lateUpdate() {
     const sw::SceneObject* camera = scene().mainCamera();
@@ -14,9 +22,29 @@ void SceneryCuller::lateUpdate() {
         return;
     const glm::vec3 eye = camera->transform().position();
     const glm::vec2 at(eye.x, eye.z);
-    for (const Cell& c : cells_) {
+    const glm::dvec2 here(at);
+    if (placed_)
+        odometer_ += glm::distance(here, last_);
+    last_ = here;
+    placed_ = true;
+    if (choices_.size() != cells_.size())
+        choices_.assign(cells_.size(), Choice{});
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const Cell& c = cells_[i];
+        Choice& choice = choices_[i];
+        if (odometer_ < choice.until) {
+            // Someone else may have switched it: it is put back as every frame did.
+            if (c.renderer->enabled() != choice.shown)
+                c.renderer->setEnabled(choice.shown);
+            continue;
+        }
         const glm::vec2 nearest = glm::clamp(at, c.lo, c.hi);
-        c.renderer->setEnabled(glm::distance(at, nearest) <= c.reach);
+        const float distance = glm::distance(at, nearest);
+        choice.shown = distance <= c.reach;
+        c.renderer->setEnabled(choice.shown);
+        // The distance to a box changes no faster than the camera moves; the guard is far more
+        // than the rounding in the distance.
+        choice.until = odometer_ + std::abs(static_cast<double>(distance) - c.reach) - kGuard;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <glm/ext/vector_double2.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/core/behaviour.h"
@@ -33,6 +34,17 @@ class SceneryCuller : public sw::Behaviour {
     void lateUpdate() override;
 
     std::vector<Cell> cells_;
+    // A cell's choice can change only once the camera has gone as far as the cell's distance lay
+    // from its reach when last worked out: the camera's path so far is kept as an odometer, and
+    // each cell notes the reading up to which its choice stands.
+    struct Choice {
+        double until = -1.0;  ///< odometer m
+        bool shown = false;
+    };
+    std::vector<Choice> choices_;
+    double odometer_ = 0.0;  ///< m the camera has moved over the ground
+    glm::dvec2 last_{0.0};
+    bool placed_ = false;  ///< last_ holds a camera position
 };
 
 }  // namespace content

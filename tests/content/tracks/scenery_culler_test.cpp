@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "content/tracks/scenery_kit.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
@@ -51,6 +54,26 @@ TEST(SceneryCuller, DrawsTheCellsNearTheCameraAndKeepsEveryColliderInPlace) {
     world.frames(1);
     EXPECT_FALSE(drawnAt(10.0f));
     EXPECT_TRUE(drawnAt(900.0f));
+    // Driven back in short steps, every cell is drawn exactly while its nearest point is within
+    // its reach, also one looked at only now and then; one switched off by someone else is put
+    // back on the next frame.
+    for (float x = 850.0f; x > -50.0f; x -= 3.7f) {
+        camera->transform().setPosition({x, 0.0f, 0.3f * x});
+        world.frames(1);
+        SCOPED_TRACE(x);
+        for (const auto& c : culler->cells()) {
+            const glm::vec2 at(x, 0.3f * x);
+            EXPECT_EQ(c.renderer->enabled(), glm::distance(at, glm::clamp(at, c.lo, c.hi)) <= c.reach);
+        }
+    }
+    culler->cells().front().renderer->setEnabled(!culler->cells().front().renderer->enabled());
+    world.frames(1);
+    const auto& first = culler->cells().front();
+    const glm::vec2 at(camera->transform().position().x, camera->transform().position().z);
+    EXPECT_EQ(first.renderer->enabled(),
+              glm::distance(at, glm::clamp(at, first.lo, first.hi)) <= first.reach);
+    camera->transform().setPosition({850.0f, 0.0f, 0.0f});
+    world.frames(1);
     for (const auto& c : culler->cells()) {
         if (c.lo.x > 800.0f) {
             EXPECT_NE(c.renderer->object().get<sw::Collider>(), nullptr) << "the obstacle stays solid";
