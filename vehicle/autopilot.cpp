@@ -151,22 +151,17 @@ Autopilot::Bend Autopilot::bendAhead(float reach) const {
     return bend;
 }
 
-float Autopilot::targetSpeed(float speed) const {
-    // The fastest speed now from which every corner and braking point ahead can still be met.
-    const int n = segmentCount();
-    const float reach = speed * speed / (2.0f * settings.braking) + 40.0f;
-    float target = settings.maxSpeed / 3.6f;
+void Autopilot::planCorners() {
     // Bends that may be drifted are planned at the slower drifting pace.
     const float grip =
         settings.drift ? std::min(settings.cornerGrip, settings.driftGrip) : settings.cornerGrip;
-    float travelled = lengths_[static_cast<std::size_t>(segment_)] - along_;
-    int i = segment_;
-    for (int guard = 0; guard < n && travelled < reach; ++guard) {
-        if (!path_.closed && i + 1 >= n) {
-            // An open path ends at its last point: the car stops there.
-            target = std::min(target, std::sqrt(2.0f * settings.braking * std::max(travelled, 0.0f)));
-            break;
-        }
+    const Planned now{settings.maxSpeed, settings.brakingPointSpeed, grip};
+    if (now == planned_ && cornerSpeeds_.size() == lengths_.size())
+        return;
+    planned_ = now;
+    const int n = segmentCount();
+    cornerSpeeds_.assign(static_cast<std::size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
         // The bend's radius over about 12 m around this corner.
         float turn = 0.0f;
         float arc = 0.0f;
@@ -190,6 +185,24 @@ float Autopilot::targetSpeed(float speed) const {
         if (corner.braking) {
             cornerSpeed = std::min(cornerSpeed, settings.brakingPointSpeed / 3.6f);
         }
+        cornerSpeeds_[static_cast<std::size_t>(i)] = cornerSpeed;
+    }
+}
+
+float Autopilot::targetSpeed(float speed) const {
+    // The fastest speed now from which every corner and braking point ahead can still be met.
+    const int n = segmentCount();
+    const float reach = speed * speed / (2.0f * settings.braking) + 40.0f;
+    float target = settings.maxSpeed / 3.6f;
+    float travelled = lengths_[static_cast<std::size_t>(segment_)] - along_;
+    int i = segment_;
+    for (int guard = 0; guard < n && travelled < reach; ++guard) {
+        if (!path_.closed && i + 1 >= n) {
+            // An open path ends at its last point: the car stops there.
+            target = std::min(target, std::sqrt(2.0f * settings.braking * std::max(travelled, 0.0f)));
+            break;
+        }
+        const float cornerSpeed = cornerSpeeds_[static_cast<std::size_t>(i)];
         const float d = std::max(travelled, 0.0f);
         target = std::min(target, std::sqrt(cornerSpeed * cornerSpeed + 2.0f * settings.braking * d));
         travelled += lengths_[static_cast<std::size_t>((i + 1) % n)];
@@ -292,6 +305,7 @@ Autopilot::Output Autopilot::drive(const State& car, float dt) {
             // yaw term damps the rotation.
             out.steer = std::clamp((bearing + settings.gripYawGain * (wantedYawRate - car.yawRate)) / range,
                                    -1.0f, 1.0f);
+            planCorners();
             const float error = targetSpeed(speed) - speed;
             out.throttle = std::clamp(error * 0.5f, -1.0f, 1.0f);
             if (error < -1.0f)

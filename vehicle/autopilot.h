@@ -106,11 +106,21 @@ class Autopilot {
     void locate(const glm::vec3& position);
     [[nodiscard]] Bend bendAhead(float reach) const;
     [[nodiscard]] float targetSpeed(float speed) const;
+    /// Works out each corner's speed again when the settings it depends on have changed.
+    void planCorners();
     [[nodiscard]] float curvatureHere() const;
 
     Path path_;
     std::vector<float> lengths_;  ///< of each segment
     std::vector<float> turns_;    ///< rad at the end of each segment, + right
+    /// m/s the corner at the end of each segment can be taken at, for the settings below: the
+    /// planning walks up to a few dozen corners ahead every step.
+    std::vector<float> cornerSpeeds_;
+    struct Planned {
+        float maxSpeed, brakingPointSpeed, grip;
+        bool operator==(const Planned&) const = default;
+    };
+    Planned planned_{-1.0f, -1.0f, -1.0f};
     int segment_ = 0;
     float along_ = 0.0f;  ///< m along the current segment
     bool located_ = false;

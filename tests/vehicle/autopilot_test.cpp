@@ -184,6 +184,23 @@ TEST(Vehicle, AutopilotBacksAwayFromAWallItFacesAndDrivesOn) {
     }
 }
 
+// The corners' speeds are planned once for the settings; a braking point made slower while
+// driving is braked for at once.
+TEST(Vehicle, AutopilotPlansWithTheSettingsOfTheMoment) {
+    Autopilot::Path road;
+    for (float z = 0.0f; z <= 500.0f; z += 10.0f)
+        road.points.push_back({{0.0f, 0.0f, z}, z == 100.0f});
+    Autopilot pilot(road);
+    Autopilot::State car;
+    car.position = {0.0f, 0.0f, 70.0f};
+    car.velocity = {0.0f, 0.0f, 22.0f};  // 30 m before the braking point
+    EXPECT_GT(pilot.drive(car, 0.02f).throttle, 0.0f) << "60 km/h there is still far below";
+    pilot.settings.brakingPointSpeed = 5.0f;
+    EXPECT_LT(pilot.drive(car, 0.02f).throttle, 0.0f) << "5 km/h there needs the brakes now";
+    pilot.settings.brakingPointSpeed = 60.0f;
+    EXPECT_GT(pilot.drive(car, 0.02f).throttle, 0.0f);
+}
+
 TEST(Vehicle, AutopilotRefusesPathsItCannotDrive) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
