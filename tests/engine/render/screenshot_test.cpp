@@ -214,7 +214,8 @@ TEST_F(Screenshot, ObstaclesFadeByTransparency) {
 }
 
 TEST_F(Screenshot, PauseBlurMotionBlurAndDepthOfField) {
-    const float sharp = sharpness(shoot("effects-none"));
+    const Image none = shoot("effects-none");
+    const float sharp = sharpness(none);
     auto* blur = demo.camera->object().add<sw::render::BlurEffect>();
     const Image paused = shoot("effects-pause-blur");
     const float blurred = sharpness(paused);
@@ -228,6 +229,8 @@ TEST_F(Screenshot, PauseBlurMotionBlurAndDepthOfField) {
     dof->aperture = 1.0f;
     const Image focused = shoot("effects-dof");
     EXPECT_LT(sharpness(focused), sharp * 0.9f) << "focused close, the distance blurs";
+    // Drawn upside down and turned over on its way to the screen: the same picture, upright.
+    EXPECT_LT(coarseDifference(focused, none), 0.04f) << "the same picture, blurred";
     // Paused over the depth of field: the blur starts from the composited picture.
     blur->setEnabled(true);
     const Image pausedOverDof = shoot("effects-pause-over-dof");
