@@ -225,8 +225,9 @@ void lampPost(SceneryKit& kit, const vec3& at, const vec3& toRoad, float poolHei
     kit.box(night ? Batch::Glow : Batch::Obstacle, head - vec3(0.0f, 0.15f, 0.0f), {0.5f, 0.18f, 0.9f},
             yawOf(toRoad), night ? vec4(1.0f, 0.85f, 0.55f, 1) : vec4(0.8f, 0.8f, 0.75f, 1));
     if (night) {
-        // The pool of light on the road under the lamp.
-        kit.flat(Batch::Glow, vec3(head.x, poolHeight + 0.03f, head.z), 5.0f, 5.0f, 0.0f,
+        // The pool of light on the road under the lamp. It lies above the kerbs (3 cm up), not
+        // level with them, or the two fight over every pixel where the pool reaches the kerb.
+        kit.flat(Batch::Glow, vec3(head.x, poolHeight + 0.06f, head.z), 5.0f, 5.0f, 0.0f,
                  {0.35f, 0.28f, 0.16f, 1});
     }
 }
