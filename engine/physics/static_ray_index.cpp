@@ -251,6 +251,13 @@ bool StaticRayIndex::gridRayTest(RayWalk& walk) {
             offerRank(walk, cellRanks_[i]);
         return true;
     }
+    collectRanks(c);
+    for (const std::uint32_t rank : seen_)
+        offerRank(walk, rank);
+    return true;
+}
+
+void StaticRayIndex::collectRanks(const Cells& c) {
     seen_.clear();
     for (int r = c.r0; r <= c.r1; ++r) {
         for (int col = c.c0; col <= c.c1; ++col) {
@@ -261,9 +268,6 @@ bool StaticRayIndex::gridRayTest(RayWalk& walk) {
     }
     std::sort(seen_.begin(), seen_.end());
     seen_.erase(std::unique(seen_.begin(), seen_.end()), seen_.end());
-    for (const std::uint32_t rank : seen_)
-        offerRank(walk, rank);
-    return true;
 }
 
 bool StaticRayIndex::gather(const RayWalk& walk, RayCache& cache) {
@@ -287,16 +291,7 @@ bool StaticRayIndex::gather(const RayWalk& walk, RayCache& cache) {
     const Cells c = cellsOf(x0, x1, z0, z1);
     if ((c.c1 - c.c0 + 1) * (c.r1 - c.r0 + 1) > kMaxGatherCells)
         return false;
-    seen_.clear();
-    for (int r = c.r0; r <= c.r1; ++r) {
-        for (int col = c.c0; col <= c.c1; ++col) {
-            const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + col;
-            seen_.insert(seen_.end(), cellRanks_.begin() + cellStart_[at],
-                         cellRanks_.begin() + cellStart_[at + 1]);
-        }
-    }
-    std::sort(seen_.begin(), seen_.end());
-    seen_.erase(std::unique(seen_.begin(), seen_.end()), seen_.end());
+    collectRanks(c);
     cache.statics_.clear();
     std::size_t meshes = 0;
     // The meshes' own boxes are gathered over the heights a ray about here may span.

@@ -55,6 +55,8 @@ class StaticRayIndex {
         int c0, c1, r0, r1;
     };
     [[nodiscard]] Cells cellsOf(float x0, float x1, float z0, float z1) const;
+    /// The ranks of every static in those cells into `seen_`, each once, in rank order.
+    void collectRanks(const Cells& c);
     /// Offers the walk the static of this rank when its ray crosses the static's bounds.
     void offerRank(RayWalk& walk, std::uint32_t rank);
     /// False when the box round the walk's ray is too wide to keep.

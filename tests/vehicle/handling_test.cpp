@@ -12,20 +12,9 @@
 namespace sw {
 namespace {
 
+using testing_vehicle::slipOf;
 using testing_vehicle::VehicleWorld;
-
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
-// Body slip in degrees, + when the nose points right of the travel (a right-hand drift).
-float slipOf(const VehicleController& car) {
-    const glm::quat q = car.body()->rotation();
-    const glm::vec3 v = car.body()->velocity();
-    return -std::atan2(glm::dot(v, q * glm::vec3(1, 0, 0)), glm::dot(v, q * glm::vec3(0, 0, 1))) * kRadToDeg;
-}
-
-float yawRateOf(const VehicleController& car) {
-    return glm::dot(car.body()->angularVelocity(), car.body()->rotation() * glm::vec3(0, 1, 0)) * kRadToDeg;
-}
+using testing_vehicle::yawRateOf;
 
 struct Drive {
     float mostSlip = 0.0f;    ///< degrees, largest |slip|

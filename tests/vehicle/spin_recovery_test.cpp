@@ -14,19 +14,9 @@
 namespace sw {
 namespace {
 
+using testing_vehicle::slipOf;
 using testing_vehicle::VehicleWorld;
-
-constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
-
-float slipOf(const VehicleController& car) {
-    const glm::quat q = car.body()->rotation();
-    const glm::vec3 v = car.body()->velocity();
-    return -std::atan2(glm::dot(v, q * glm::vec3(1, 0, 0)), glm::dot(v, q * glm::vec3(0, 0, 1))) * kRadToDeg;
-}
-
-float yawRateOf(const VehicleController& car) {
-    return glm::dot(car.body()->angularVelocity(), car.body()->rotation() * glm::vec3(0, 1, 0)) * kRadToDeg;
-}
+using testing_vehicle::yawRateOf;
 
 // Up held from the start to 46 km/h, then the car is spun and the wheel let go (unless
 // `holdSteer`): by a blow such as a wall gives after 1.5 s of full right (three quarters of the

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <numbers>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -96,5 +100,19 @@ class VehicleWorld {
     PlayerControls::Prefs prefs;
     RecordingHaptics haptics;
 };
+
+inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+/// Body slip in degrees, + when the nose points right of the travel (a right-hand drift).
+inline float slipOf(const VehicleController& car) {
+    const glm::quat q = car.body()->rotation();
+    const glm::vec3 v = car.body()->velocity();
+    return -std::atan2(glm::dot(v, q * glm::vec3(1, 0, 0)), glm::dot(v, q * glm::vec3(0, 0, 1))) * kRadToDeg;
+}
+
+/// Yaw rate in degrees a second, + turning right.
+inline float yawRateOf(const VehicleController& car) {
+    return glm::dot(car.body()->angularVelocity(), car.body()->rotation() * glm::vec3(0, 1, 0)) * kRadToDeg;
+}
 
 }  // namespace sw::testing_vehicle
