@@ -73,18 +73,20 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int race, int frame
     for (int i = 0; i < 29; ++i)
         timedTick();  // targets made, countdown running
     const bool driving = content::setAutopilot(true);
-    // Past the countdown and up to speed before the clock starts. The countdown's own frames
-    // (the car held at the line, nothing streaking) are timed on the way, for comparison.
-    const auto start = std::chrono::steady_clock::now();
-    const auto countdownEnd = start + std::chrono::milliseconds(2500);
-    int countdownFrames = 0;
-    while (driving && std::chrono::steady_clock::now() - start < std::chrono::seconds(5) &&
-           !engine.quitRequested() && !interrupted) {
-        timedTick();
-        if (std::chrono::steady_clock::now() < countdownEnd)
-            ++countdownFrames;
+    // Past the countdown and up to speed before the clock starts: counted in frames, each a fixed
+    // step of game time, so the timed frames are the same stretch of the lap however fast this
+    // machine draws (counted on the wall clock, a quicker run began its timing further round).
+    // The countdown's own frames (the car held at the line, nothing streaking) are timed on the
+    // way, for comparison.
+    constexpr int kLeadInFrames = 300 - 29;  ///< with the 29 above: 5 s at 1/60 s a frame
+    constexpr int kCountdownFrames = 150 - 29;
+    double countdownMs = 0.0;
+    for (int i = 0; driving && i < kLeadInFrames && !engine.quitRequested() && !interrupted; ++i) {
+        const double spent = timedTick();
+        if (i < kCountdownFrames)
+            countdownMs += spent;
     }
-    const double countdownFps = countdownFrames / 2.5;
+    const double countdownFps = countdownMs > 0.0 ? kCountdownFrames * 1000.0 / countdownMs : 0.0;
     std::vector<double> ms, sharp, blurred;
     ms.reserve(static_cast<std::size_t>(frames));
     long long drawCalls = 0, triangles = 0;

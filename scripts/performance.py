@@ -97,11 +97,13 @@ def main():
         renders["gl"].append(game(["--bench", "render"], a.build, a.cores))
         renders["es"].append(game(["--bench", "render", "--gles"], a.build, a.cores))
     gl, es = renders["gl"], renders["es"]
-    # Every level once, at the top quality (the build list's races are named level1 …).
+    # Every level once, at the top quality (the build list's races are named level1 …), over as many
+    # frames as the headline race: the timed frames are a stretch of the lap, and a shorter one
+    # (the first 300 frames after the lead-in) leaves out the fast, streaked part that follows.
     levels = {}
     for name in game(["--headless", "--script", "-"], a.build, a.cores, stdin="dump scene")["scene"]["buildList"]:
         if name["name"].startswith("level"):
-            levels[name["name"]] = game(["--bench", "render", "--bench-frames", "300", "--scene", name["name"]],
+            levels[name["name"]] = game(["--bench", "render", "--scene", name["name"]],
                                         a.build, a.cores)
     owners = heap_owners(a.build, a.cores)
 
@@ -210,7 +212,7 @@ def main():
     lines += ["", "## Per level (headless)", "", "| level | build | race frame |", "|---|---|---|"]
     for name in sorted(builds, key=lambda n: int(''.join(c for c in n if c.isdigit()) or 0)):
         lines.append(f"| {name} | {builds[name]:.1f} ms | {frames.get(name, float('nan')):.1f} µs |")
-    lines += ["", "## Rendered race per level (Ultra, one run of 300 frames each)", "",
+    lines += ["", "## Rendered race per level (Ultra, one run each, the headline race's 600 frames)", "",
               "| level | fps | p50 ms | p95 ms | blurred / sharp | worst / median | peak MB |",
               "|---|---|---|---|---|---|---|"]
     for name in sorted(levels, key=lambda n: int(''.join(c for c in n if c.isdigit()) or 0)):
