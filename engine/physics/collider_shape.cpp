@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/mesh_shape.h"
 #include "engine/physics/mesh_tree.h"
 
 namespace sw::physics_detail {
@@ -85,10 +86,10 @@ bool buildShape(ShapeData& out, const Collider& c, const glm::vec3& scale, bool 
     out.meshInterface->setPremadeAabb(localBounds(out.vertices, out.indices, false),
                                       localBounds(out.vertices, out.indices, true));
     // The tree is ours (the same tree as Bullet's build, made faster), lent to the shape.
-    auto triangles = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true, false);
+    auto triangles = std::make_unique<MeshShape>(out.meshInterface.get());
     out.tree = std::make_unique<MeshTree>();
     out.tree->buildQuantized(*out.meshInterface, triangles->getLocalAabbMin(), triangles->getLocalAabbMax());
-    triangles->setOptimizedBvh(out.tree.get());
+    triangles->useTree(out.tree.get());
     out.rayGrid = std::make_unique<MeshRayGrid>(*triangles);
     triangles->setUserPointer(out.rayGrid.get());
     out.shape = std::move(triangles);

@@ -22,6 +22,14 @@ class MeshTree : public btOptimizedBvh {
     /// local bounds, as Bullet's shape hands its own build).
     void buildQuantized(btStridingMeshInterface& triangles, const btVector3& low, const btVector3& high);
 
+    /// The nodes in the order a walk meets them, and how many of them the tree uses.
+    [[nodiscard]] const btQuantizedBvhNode* nodes() const { return &m_quantizedContiguousNodes[0]; }
+    [[nodiscard]] int nodeCount() const { return m_curNodeIndex; }
+    /// Bullet walks it front to back, skipping the subtrees a query misses.
+    [[nodiscard]] bool walkedInOrder() const {
+        return m_useQuantization && m_traversalMode == TRAVERSAL_STACKLESS;
+    }
+
   private:
     // A leaf with what every level of the build reads from it.
     struct Leaf {
