@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and writes docs/performance.md: each figure beside its target.
 
-    scripts/performance.py [--build DIR] [--cores 0,1] [--runs 3] [--out docs/performance.md]
+    scripts/performance.py [--build DIR] [--cores 0,1] [--headless-core N] [--runs 3] [--out docs/performance.md]
 
 Needs a Release build (cmake -DCMAKE_BUILD_TYPE=Release) with the benchmarks, and a display for the
 windowed figures (DISPLAY; else they are measured offscreen). Rendered figures run pinned to the
@@ -68,9 +68,11 @@ def heap_owners(build, cores):
     return own / 2**20, other / 2**20
 
 
-def bench_json(build, pattern):
-    out = run([os.path.join(build, "sideways_bench"), f"--benchmark_filter={pattern}", "--benchmark_format=json",
-               "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"])
+def bench_json(build, core, pattern):
+    # Pinned like the rendered runs: left to the scheduler, a benchmark lands on whichever core is
+    # free at the moment, next to other work or moved between cores mid-run.
+    out = run(["taskset", "-c", core, os.path.join(build, "sideways_bench"), f"--benchmark_filter={pattern}",
+               "--benchmark_format=json", "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"])
     rows = {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("aggregate_name") == "median":
@@ -86,6 +88,7 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--build", default="build-rel")
     p.add_argument("--cores", default="0,1")
+    p.add_argument("--headless-core", help="the one core of the headless benchmarks (default: the first of --cores)")
     p.add_argument("--runs", type=int, default=3)
     p.add_argument("--out", default="docs/performance.md")
     a = p.parse_args()
@@ -131,7 +134,8 @@ def main():
         warm.append(game(["--bench", "startup"], a.build, a.cores, {**dummy, "MESA_SHADER_CACHE_DIR": cache}))
         probed.append(game(["--bench", "startup"], a.build, a.cores, {"MESA_SHADER_CACHE_DIR": cache}))
 
-    headless = bench_json(a.build, "BM_LevelBuild|BM_RaceFrame|BM_RaceCars|BM_UntilPoll|FixedStep")
+    headless_core = a.headless_core or a.cores.replace("-", ",").split(",")[0]
+    headless = bench_json(a.build, headless_core, "BM_LevelBuild|BM_RaceFrame|BM_RaceCars|BM_UntilPoll|FixedStep")
     builds = {r["label"]: r["real_time"] for n, r in headless.items() if n.startswith("BM_LevelBuild")}
     frames = {r["label"]: r["cpu_time"] for n, r in headless.items() if n.startswith("BM_RaceFrame")}
     until_us = next(r["cpu_time"] for n, r in headless.items() if n.startswith("BM_UntilPoll"))
@@ -202,6 +206,7 @@ def main():
         "Written by `scripts/performance.py` from the benchmarks (`sideways --bench render|startup`,",
         "`sideways_bench`); do not edit by hand. Rendered figures: Mesa's llvmpipe at 1280×720,",
         f"`taskset -c {a.cores}`, median of {a.runs} runs taken in turn on the desktop and ES contexts.",
+        f"Headless figures: `sideways_bench` on one core (`taskset -c {headless_core}`), the median of 3 repetitions.",
         f"Measured {datetime.now(timezone.utc).strftime('%Y-%m-%d %H:%M UTC')} on `{os.uname().nodename}`"
         f" ({os.cpu_count()} cores; a shared machine is noisy: compare ratios).",
         "",
