@@ -1,6 +1,10 @@
 #include "engine/physics/mesh_shape.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
 #include "engine/physics/mesh_tree.h"
 
@@ -14,6 +18,98 @@ bool overlaps(const unsigned short* low, const unsigned short* high, const btQua
 }
 
 }  // namespace
+
+// The boxes a body's shape is made of, in the mesh's frame: the body a contact callback tests
+// against this mesh, when its shape is a box or a compound of a few boxes.
+struct MeshShape::Boxes {
+    static constexpr int kMax = 4;
+    int count = 0;
+    btVector3 centre[kMax];
+    btVector3 axis[kMax][3];  ///< half extents (with the margin) along the box's axes
+    bool add(const btBoxShape& box, const btTransform& pose) {
+        if (count == kMax)
+            return false;
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        centre[count] = pose.getOrigin();
+        for (int i = 0; i < 3; ++i)
+            axis[count][i] = pose.getBasis().getColumn(i) * half[i];
+        ++count;
+        return true;
+    }
+    // Whether the triangle's plane lies more than `reach` from every point of every box.
+    [[nodiscard]] bool clearOf(const btVector3* triangle, btScalar reach) const {
+        const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        const btScalar length = normal.length();
+        if (!(length > btScalar(1e-12)))
+            return false;
+        for (int k = 0; k < count; ++k) {
+            const btScalar away = std::abs(normal.dot(triangle[0] - centre[k]));
+            const btScalar radius = std::abs(normal.dot(axis[k][0])) + std::abs(normal.dot(axis[k][1])) +
+                                    std::abs(normal.dot(axis[k][2]));
+            if (!(away - radius > reach * length))
+                return false;
+        }
+        return true;
+    }
+};
+
+bool MeshShape::boxesOf(const btConvexTriangleCallback& contact, Boxes& boxes, btScalar& reach) const {
+    if (contact.m_manifoldPtr == nullptr)
+        return false;
+    const btVector3& aabbMin = contact.getAabbMin();
+    const btVector3& aabbMax = contact.getAabbMax();
+    const btPersistentManifold& manifold = *contact.m_manifoldPtr;
+    const btCollisionObject* body = manifold.getBody0();
+    const btCollisionObject* mesh = manifold.getBody1();
+    if (body == nullptr || mesh == nullptr || mesh->getCollisionShape() != this)
+        return false;
+    const btTransform toMesh = mesh->getWorldTransform().inverse() * body->getWorldTransform();
+    const btCollisionShape* shape = body->getCollisionShape();
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high = -low;
+    const auto take = [&](const btCollisionShape* part, const btTransform& pose) {
+        if (part->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+            !boxes.add(*static_cast<const btBoxShape*>(part), pose))
+            return false;
+        btVector3 l;
+        btVector3 h;
+        part->getAabb(pose, l, h);
+        low.setMin(l);
+        high.setMax(h);
+        return true;
+    };
+    if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            if (!take(compound->getChildShape(i), toMesh * compound->getChildTransform(i)))
+                return false;
+        }
+    } else if (!take(shape, toMesh)) {
+        return false;
+    }
+    if (boxes.count == 0)
+        return false;
+    // The box handed over is the part's own, widened by the mesh's margin and by any distance the
+    // query asks contacts within; the widening seen here bounds that distance.
+    btScalar widened = 0;
+    for (int i = 0; i < 3; ++i)
+        widened = std::max({widened, low[i] - aabbMin[i], aabbMax[i] - high[i]});
+    reach = manifold.getContactBreakingThreshold() + widened + btScalar(0.01);
+    return true;
+}
+
+bool MeshShape::handOver(const btConvexTriangleCallback& contact, const btVector3* triangle, int& filter,
+                         Boxes& boxes, btScalar& reach) const {
+    if (!TestTriangleAgainstAabb2(triangle, contact.getAabbMin(), contact.getAabbMax()))
+        return false;
+    if (filter < 0)
+        filter = boxesOf(contact, boxes, reach) ? 1 : 0;
+    if (filter == 1 && boxes.clearOf(triangle, reach)) {
+        ++cleared_;
+        return false;
+    }
+    return true;
+}
 
 void MeshShape::useTree(MeshTree* tree) {
     setOptimizedBvh(tree);
@@ -92,6 +188,20 @@ void MeshShape::processAllTriangles(btTriangleCallback* callback, const btVector
         gather(near, aabbMin, aabbMax);
     near.centre = (aabbMin + aabbMax) * 0.5f;
 
+    // A body's contact test against a triangle (Bullet's btConvexTriangleCallback) turns it away,
+    // with no other effect, when the triangle's box misses the one handed here, and then when the
+    // body lies farther than the contact's breaking threshold from the triangle's plane (two
+    // support-point searches in the world's frame). The same box test is made here, and a plane
+    // clear of every box of the body by the threshold and a centimetre more (for the rounding of
+    // the other frame): those triangles are not handed over. The body's boxes are only worked out
+    // once a triangle passes the box test.
+    const auto* contact = typeid(*callback) == typeid(btConvexTriangleCallback)
+                              ? static_cast<const btConvexTriangleCallback*>(callback)
+                              : nullptr;
+    Boxes boxes;
+    btScalar reach = 0;
+    int filter = -1;  // not worked out yet
+
     // Each triangle as Bullet's own node callback hands it over (btBvhTriangleMeshShape's).
     const btStridingMeshInterface& mesh = *m_meshInterface;
     const btVector3& scaling = mesh.getScaling();
@@ -125,7 +235,8 @@ void MeshShape::processAllTriangles(btTriangleCallback* callback, const btVector
                                         btScalar(v[2]) * scaling.getZ());
             }
         }
-        callback->processTriangle(triangle, part, leaf.getTriangleIndex());
+        if (!contact || handOver(*contact, triangle, filter, boxes, reach))
+            callback->processTriangle(triangle, part, leaf.getTriangleIndex());
         mesh.unLockReadOnlyVertexBase(part);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace sw::physics_detail {
@@ -38,8 +39,10 @@ class MeshShape : public btBvhTriangleMeshShape {
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override;
 
-    /// Tree walks made for kept boxes so far (for tests and measurements).
+    /// Tree walks made for kept boxes so far, and triangles a body's contact test was spared
+    /// (for tests and measurements).
     [[nodiscard]] std::uint64_t walks() const { return walks_; }
+    [[nodiscard]] std::uint64_t cleared() const { return cleared_; }
 
   private:
     // The leaves in a box round one caller's last box.
@@ -53,7 +56,12 @@ class MeshShape : public btBvhTriangleMeshShape {
         std::vector<btQuantizedBvhNode> leaves;  ///< copies, in the tree's order
     };
 
+    struct Boxes;
+
     Near& nearOf(const btTriangleCallback* caller) const;
+    bool boxesOf(const btConvexTriangleCallback& contact, Boxes& boxes, btScalar& reach) const;
+    bool handOver(const btConvexTriangleCallback& contact, const btVector3* triangle, int& filter,
+                  Boxes& boxes, btScalar& reach) const;
     void gather(Near& near, const btVector3& aabbMin, const btVector3& aabbMax) const;
 
     static constexpr std::size_t kMaxNear = 24;  ///< callers kept at once (parts of cars on it)
@@ -63,6 +71,7 @@ class MeshShape : public btBvhTriangleMeshShape {
     mutable std::vector<Near> near_;
     mutable std::uint64_t clock_ = 0;
     mutable std::uint64_t walks_ = 0;
+    mutable std::uint64_t cleared_ = 0;
 };
 
 }  // namespace sw::physics_detail

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/mesh_tree.h"
@@ -151,6 +152,87 @@ TEST(MeshShape, ABoxOutsideTheMeshMeetsNothing) {
     sheet.whole->processAllTriangles(&expected, btVector3(10, -5, 10), btVector3(11, 5, 11));
     EXPECT_EQ(got.met.size(), expected.met.size());
     EXPECT_FALSE(got.met.empty());
+}
+
+// A Bullet world with the sheet as a static and one body of the given boxes (centre, half size)
+// sliding and tumbling over it.
+struct World {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btCollisionObject ground;
+    std::vector<std::unique_ptr<btBoxShape>> boxes;
+    btCompoundShape compound;
+    std::unique_ptr<btRigidBody> body;
+    World(btCollisionShape& sheet, const std::vector<std::pair<btVector3, btVector3>>& parts, bool alone) {
+        ground.setCollisionShape(&sheet);
+        ground.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 0.3f), btVector3(-30, -2, 5)));
+        world.addCollisionObject(&ground);
+        for (const auto& [centre, half] : parts) {
+            boxes.push_back(std::make_unique<btBoxShape>(half));
+            compound.addChildShape(btTransform(btQuaternion(btVector3(1, 0, 0), 0.1f), centre),
+                                   boxes.back().get());
+        }
+        btCollisionShape* shape = alone ? static_cast<btCollisionShape*>(boxes.front().get()) : &compound;
+        btVector3 inertia;
+        shape->calculateLocalInertia(1200.0f, inertia);
+        body = std::make_unique<btRigidBody>(1200.0f, nullptr, shape, inertia);
+        body->setWorldTransform(
+            btTransform(btQuaternion(btVector3(0, 1, 0), 0.5f), btVector3(-10, 2.5f, 20)));
+        body->setLinearVelocity(btVector3(9, 0, 3));
+        body->setAngularVelocity(btVector3(0.3f, 1.2f, -0.2f));
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body.get());
+    }
+    ~World() {
+        world.removeRigidBody(body.get());
+        world.removeCollisionObject(&ground);
+    }
+};
+
+TEST(MeshShape, ABodyOverItMovesExactlyAsOverBulletsOwnShape) {
+    HillySheet sheet;
+    const std::pair<btVector3, btVector3> chassis{btVector3(0, 0, 0), btVector3(0.9f, 0.4f, 2.2f)};
+    const std::pair<btVector3, btVector3> cabin{btVector3(0, 0.6f, -0.3f), btVector3(0.7f, 0.3f, 1.0f)};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<btVector3, btVector3>> parts;
+        bool alone;  ///< the body's shape is the box itself, not a compound
+    };
+    const Case cases[] = {{"a box", {chassis}, true},
+                          {"one box in a compound", {chassis}, false},
+                          {"two boxes", {chassis, cabin}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World ours(*sheet.shape, c.parts, c.alone);
+        World bullets(*sheet.whole, c.parts, c.alone);
+        const std::uint64_t clearedBefore = sheet.shape->cleared();
+        int touching = 0;
+        for (int step = 0; step < 900; ++step) {
+            ours.world.stepSimulation(1.0f / 120.0f, 0, 1.0f / 120.0f);
+            bullets.world.stepSimulation(1.0f / 120.0f, 0, 1.0f / 120.0f);
+            const btTransform& a = ours.body->getWorldTransform();
+            const btTransform& b = bullets.body->getWorldTransform();
+            float pa[16];
+            float pb[16];
+            a.getOpenGLMatrix(pa);
+            b.getOpenGLMatrix(pb);
+            ASSERT_EQ(std::memcmp(pa, pb, sizeof pa), 0) << "step " << step;
+            const btVector3 va = ours.body->getLinearVelocity();
+            const btVector3 vb = bullets.body->getLinearVelocity();
+            ASSERT_EQ(std::memcmp(&va, &vb, sizeof va), 0) << "step " << step;
+            for (int m = 0; m < ours.dispatcher.getNumManifolds(); ++m) {
+                if (ours.dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0) {
+                    ++touching;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(touching, 100);                                // it lands and slides
+        EXPECT_GT(sheet.shape->cleared(), clearedBefore + 100);  // and triangles are spared
+    }
 }
 
 }  // namespace
