@@ -65,8 +65,16 @@ class VehicleCamera : public sw::Behaviour {
     void setFieldOfView(float degrees);
     void setFlareStrength(float strength);
 
-    /// The line of sight is cast again from nearly the same place every frame.
-    sw::RayCache lineOfSightRays_;
+    /// The line of sight is cast again from nearly the same place every frame. A long ray that
+    /// swings with the car's heading and moves on half a metre a frame: a wide box reaching far
+    /// ahead is gathered less often, at little more cost a ray (2 m, 20 moves: fewest
+    /// instructions of those measured on five levels).
+    sw::RayCache lineOfSightRays_ = [] {
+        sw::RayCache c;
+        c.margin = 2.0f;
+        c.lead = 20.0f;
+        return c;
+    }();
 };
 
 }  // namespace game
