@@ -11,7 +11,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 }  // namespace
 
-DriftAssist::Out DriftAssist::step(const In& in) {
+DriftAssist::Out DriftAssist::step(const In& in, float dt) {
     const Settings& s = settings;
     const float slipDeg = in.slip / kDegToRad;
     if (in.speedKmh < s.minSpeed || in.throttle < s.minPedal) {
@@ -25,6 +25,7 @@ DriftAssist::Out DriftAssist::step(const In& in) {
     if (side_ == 0.0f || in.handbrake) {
         // With the handbrake pulled the driver is throwing the car in: the wheel is theirs.
         target_ = 0.0f;
+        settle_ = 0.0f;
         return {in.steer, 0.0f, in.throttle};
     }
 
@@ -33,9 +34,15 @@ DriftAssist::Out DriftAssist::step(const In& in) {
     target_ = into >= 0.0f ? s.holdAngle + into * (s.widestAngle - s.holdAngle) : s.holdAngle * (1.0f + into);
     const float error = (slipDeg * side_ - target_) * kDegToRad;  // + too wide
     const float limit = s.maxCorrection * kDegToRad;
+    // Holding a drift takes the wheels turned by some amount that depends on the speed, the car and
+    // the grip; a gain on the error alone high enough to find it swings the tail at low speed. The
+    // summed error finds that amount over a fraction of a second instead, so the gain can stay low.
+    if (s.settleGain > 0.0f)
+        settle_ = std::clamp(settle_ + error * dt, -limit / s.settleGain, limit / s.settleGain);
     // Too wide: turn the wheels further with the slide; too narrow: less.
     const float wheel =
-        std::clamp(-side_ * (s.angleGain * error + s.rateGain * in.slipRate * side_), -limit, limit);
+        std::clamp(-side_ * (s.angleGain * error + s.settleGain * settle_ + s.rateGain * in.slipRate * side_),
+                   -limit, limit);
     float throttle = in.throttle;
     if (throttle > 0.0f) {
         // Power swings the tail out, lifting lets it grip: trim the pedal toward the chosen angle.

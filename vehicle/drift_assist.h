@@ -15,8 +15,9 @@ class DriftAssist {
         float minPedal = 0.1f;        ///< throttle below which it leaves the car alone, 0 … 1
         float holdAngle = 26.0f;      ///< degrees held with the steering centred, 0 … widestAngle
         float widestAngle = 40.0f;    ///< degrees held with full steering into the slide, 5 … 80
-        float angleGain = 1.2f;       ///< wheel rad per rad of slip off the chosen angle, 0 … 10
-        float rateGain = 0.12f;       ///< wheel rad per rad/s the slip is changing at, 0 … 5
+        float angleGain = 0.6f;       ///< wheel rad per rad of slip off the chosen angle, 0 … 10
+        float settleGain = 0.3f;      ///< wheel rad per rad·s of slip off the chosen angle summed, 0 … 10
+        float rateGain = 0.16f;       ///< wheel rad per rad/s the slip is changing at, 0 … 5
         float maxCorrection = 30.0f;  ///< degrees the assist may turn the wheels by, 0 … 80
         float throttleGain = 2.5f;    ///< throttle per rad of slip past the chosen angle, 0 … 20
         float minThrottle = 0.25f;    ///< share of the pedal always kept, 0 … 1
@@ -39,7 +40,8 @@ class DriftAssist {
 
     Settings settings;
 
-    Out step(const In& in);
+    /// One step of `dt` seconds.
+    Out step(const In& in, float dt);
     /// Holding a drift: the steering picks the angle.
     [[nodiscard]] bool engaged() const { return side_ != 0.0f; }
     /// Degrees of slip aimed at in the last step (0 when not engaged).
@@ -47,11 +49,13 @@ class DriftAssist {
     void reset() {
         side_ = 0.0f;
         target_ = 0.0f;
+        settle_ = 0.0f;
     }
 
   private:
     float side_ = 0.0f;    ///< +1 drifting right, −1 left, 0 not drifting
     float target_ = 0.0f;  ///< degrees
+    float settle_ = 0.0f;  ///< rad·s, the slip off the chosen angle summed over this drift
 };
 
 }  // namespace sw

@@ -235,7 +235,8 @@ void VehicleController::fixedUpdate() {
     // A spin being caught is no drift to hold.
     if (prefs_.driftAssist && byHand && !recovery_.engaged()) {
         out = assist_.step(
-            {sim_->bodySlip(), sim_->bodySlipRate(), speedKmh(), steerInput, throttleInput, handbrakeInput});
+            {sim_->bodySlip(), sim_->bodySlipRate(), speedKmh(), steerInput, throttleInput, handbrakeInput},
+            dt);
     } else {
         assist_.reset();
         out.throttle = caught.throttle;

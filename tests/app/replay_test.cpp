@@ -19,12 +19,14 @@ struct Lap {
 };
 
 // An autopilot lap, and a lap the keyboard drives away with throttle, steering and handbrake
-// slides before the autopilot brings the car home.
+// slides before the autopilot brings the car home. The first slide is let go of (the throttle
+// lifted) before it reaches the bend's wall, so its coins are banked.
 const Lap kLaps[] = {
     {"Autopilot", "frames 1\nautopilot on\nuntil GameUI.gameFinished true 240\nframes 30\nquit\n", false},
     {"Keyboard",
      "until GameUI.gameStarted true 10\nkey down up\nwait 4\nkey down right\nkey down space\nwait 0.3\n"
-     "key up space\nwait 0.5\nkey up right\nwait 1.5\nkey down left\nkey down space\nwait 0.8\nkey up space\n"
+     "key up space\nwait 0.35\nkey up right\nwait 0.6\nkey up up\nwait 1.5\nkey down up\n"
+     "key down left\nkey down space\nwait 0.8\nkey up space\n"
      "wait 0.5\nkey up left\nkey down right\nwait 0.4\nkey up right\nwait 2\nkey up up\nautopilot on\n"
      "until GameUI.gameFinished true 240\nframes 30\nquit\n",
      true},

@@ -106,8 +106,15 @@ TEST(Screens, DriftLightsTheRing) {
     EXPECT_FALSE(yellow(mean(img, 632, 52, 648, 62))) << "a ring, not a disc: inside it the sky shows";
     const glm::vec3 car = mean(img, 530, 455, 600, 490);
     EXPECT_TRUE(red(car)) << "the car in front of the camera: " << car.x << " " << car.y << " " << car.z;
-    // Tyre smoke trails from the rear wheels over the dark road, thin enough that the car shows.
-    const glm::vec3 road = mean(img, 350, 450, 450, 520), smoke = mean(img, 540, 585, 600, 625);
+    // Tyre smoke trails from the rear wheels over the dark road, thin enough that the car shows. It
+    // comes in puffs: the lightest 40-pixel patch behind the car is the trail.
+    const glm::vec3 road = mean(img, 350, 450, 450, 520);
+    glm::vec3 smoke(0.0f);
+    for (int y = 540; y <= 660; y += 20)
+        for (int x = 500; x <= 660; x += 20)
+            if (const glm::vec3 patch = mean(img, x, y, x + 40, y + 40);
+                brightness(patch) > brightness(smoke))
+                smoke = patch;
     EXPECT_GT(brightness(smoke), brightness(road) + 0.05f) << "a light trail behind the car";
     EXPECT_LT(std::max({smoke.x, smoke.y, smoke.z}) - std::min({smoke.x, smoke.y, smoke.z}), 0.12f)
         << "grey smoke, not a coloured part of the scene";

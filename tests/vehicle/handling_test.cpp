@@ -151,6 +151,38 @@ TEST_P(Handling, SteeringAloneIsAGripTurn) {
     }
 }
 
+// A drift thrown at hairpin speed, Up and Right held for a second, then the wheel centred with Up still
+// held (a phone player's two buttons): the assist settles on its held angle without the tail swinging
+// from side to side, and without the slide falling away when the wheel is centred.
+TEST_P(Handling, ACentredWheelHoldsAHairpinDriftWithoutSwinging) {
+    for (const float kmh : {30.0f, 36.0f}) {
+        VehicleWorld w(car());
+        w.prefs.driftAssist = true;
+        w.seconds(0.5f);
+        w.key(Key::Up, true);
+        for (int i = 0; i < 30 * 50 && w.car->speedKmh() < kmh; ++i)
+            w.seconds(VehicleWorld::kFrame);
+        w.key(Key::Right, true);
+        w.seconds(0.5f);
+        float swing = 0.0f;  // degrees/s of yaw rate gained or lost, summed over every step
+        float last = yawRateOf(*w.car);
+        float least = 90.0f;  // degrees, the narrowest slip once the centred wheel has had 0.3 s
+        for (int i = 0; i < 5 * 50; ++i) {
+            if (i == 25)
+                w.key(Key::Right, false);
+            w.seconds(VehicleWorld::kFrame);
+            swing += std::abs(yawRateOf(*w.car) - last);
+            last = yawRateOf(*w.car);
+            if (i >= 40)
+                least = std::min(least, slipOf(*w.car));
+        }
+        std::printf("%s hairpin drift from %.0f km/h: yaw swing %.1f deg/s a second, narrowest %.1f deg\n",
+                    car().name.c_str(), kmh, swing / 5.0f, least);
+        EXPECT_LT(swing / 5.0f, 75.0f) << kmh << " km/h";
+        EXPECT_GT(least, 20.0f) << kmh << " km/h: the held drift (26 deg) stays a drift";
+    }
+}
+
 // A slide that slows through the speed below which slip is no longer measured: the car's turning
 // changes only as the tyres turn it, without a kick from the slip-rate damping.
 TEST(HandlingSlide, SlowingThroughTheSlipThresholdGivesNoKick) {
