@@ -67,10 +67,11 @@ void collect(const sw::render::Mesh& mesh, const glm::mat4& view, const glm::vec
 }  // namespace
 
 std::shared_ptr<const sw::ui::Picture> rimIcon(int set) {
-    static std::array<std::shared_ptr<const sw::ui::Picture>, 6> made;
+    // Held only while the shop shows them: a race has no use for their half a megabyte.
+    static std::array<std::weak_ptr<const sw::ui::Picture>, 6> made;
     const std::size_t slot = static_cast<std::size_t>(std::clamp(set, 0, 5));
-    if (made[slot])
-        return made[slot];
+    if (auto shown = made[slot].lock())
+        return shown;
 
     const WheelStyle& style = wheelStyle(static_cast<int>(slot));
     // Rims face +X; the viewer looks at that face, turned a little.

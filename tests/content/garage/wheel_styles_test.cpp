@@ -170,7 +170,7 @@ TEST(WheelStyles, EachIconIsItsOwnSetsWheelInsideItsSquare) {
         SCOPED_TRACE(content::wheelStyle(set).name);
         const auto icon = content::rimIcon(set);
         ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon.get(), content::rimIcon(set).get()) << "made once";
+        EXPECT_EQ(icon.get(), content::rimIcon(set).get()) << "shared while held";
         EXPECT_EQ(icon->points.size() % 3, 0u);
         EXPECT_LE(icon->triangleCount(), 3000u) << "six of them are drawn in every frame of the shop";
         for (const auto& p : icon->points) {
@@ -200,3 +200,17 @@ TEST(WheelStyles, EachIconIsItsOwnSetsWheelInsideItsSquare) {
 }
 
 }  // namespace
+
+TEST(WheelStyles, AnIconLetGoIsMadeAgainTheSame) {
+    for (int set = 0; set < kSets; ++set) {
+        SCOPED_TRACE(content::wheelStyle(set).name);
+        std::vector<sw::ui::Picture::Point> before = content::rimIcon(set)->points;
+        // Nothing holds the icon now: the next one is made afresh and must match.
+        const auto again = content::rimIcon(set);
+        ASSERT_EQ(again->points.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(again->points[i].uv, before[i].uv) << i;
+            ASSERT_EQ(again->points[i].color, before[i].color) << i;
+        }
+    }
+}
