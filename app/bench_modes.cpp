@@ -144,20 +144,29 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int race, int frame
     // its own.
     const double unpausedPeakMB = peakMemoryMB();
     const double unpausedHeapMB = heapInUseMB();
+    // Each frame from the press that pauses to the last one after the press that resumes: the
+    // pause's blur and panel, and the race coming back, are first drawn here.
+    double worstPauseMs = 0.0;
+    const int programsBeforePause = backend.renderer().stats().shaderVariants;
+    const auto pausedTick = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.tick();
+        worstPauseMs = std::max(worstPauseMs, since(t0));
+    };
     const auto pressEscape = [&] {
         engine.queueInput([](sw::Input& in) { in.setKey(sw::Key::Escape, true); });
-        engine.tick();
+        pausedTick();
         engine.queueInput([](sw::Input& in) { in.setKey(sw::Key::Escape, false); });
-        engine.tick();
+        pausedTick();
     };
     pressEscape();
     const bool paused = content::dumpRace(engine)["race"].value("gamePaused", false);
     constexpr int kPausedFrames = 30;
     for (int i = 0; i < kPausedFrames && !interrupted; ++i)
-        engine.tick();
+        pausedTick();
     pressEscape();
     for (int i = 0; i < kPausedFrames && !interrupted; ++i)
-        engine.tick();
+        pausedTick();
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size());
@@ -200,6 +209,10 @@ int benchRender(sw::Engine& engine, sw::SdlBackend& backend, int race, int frame
         {"shaderVariants", backend.renderer().stats().shaderVariants},
         {"peakMemoryMB", unpausedPeakMB},
         {"paused", paused},
+        // Against the race's median frame: a driver building its state for the blur shows here.
+        {"worstPauseFrameMs", worstPauseMs},
+        {"worstPauseFrameOverMedian", worstPauseMs / pct(0.5)},
+        {"programsBuiltPaused", backend.renderer().stats().shaderVariants - programsBeforePause},
         {"pausedPeakMemoryMB", peakMemoryMB()},
         {"heapMB", unpausedHeapMB},
         {"stageMs", stages},
