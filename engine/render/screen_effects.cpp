@@ -217,7 +217,52 @@ int ScreenEffects::apply(const Plan& plan, const Camera& camera, const glm::mat4
             draws += fullscreen(s, emptyVao);
         }
         source_ = &halfA_;
+    } else if (warmUp && camera.object().get<BlurEffect>() != nullptr) {
+        draws += warmPauseBlur(finalTarget, screenRect, emptyVao);
     }
+    return draws;
+}
+
+// The pause blur's passes in their real draw states, a pixel each: the scaled copy to half size,
+// the blur into both of its targets, and (when a copy onto the screen follows and covers it) the
+// half-size picture scaled onto the screen. The half-size target goes again until a pause wants it.
+int ScreenEffects::warmPauseBlur(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao) {
+    GlShader* blur = shaders_.get("blur");
+    GlShader* blit = shaders_.get("blit");
+    if (blur == nullptr || blit == nullptr || source_ == nullptr)
+        return 0;
+    int draws = 0;
+    const glm::ivec2 half = halfSize();
+    halfA_.ensure(half, RenderTarget::Kind::Color);
+    layer_.ensure(half, RenderTarget::Kind::ColorDepth);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source_->fbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, halfA_.fbo());
+    glBlitFramebuffer(0, 0, 2, 2, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    blur->use();
+    blur->set("uSource", 0);
+    blur->set("uStep", glm::vec2(0.0f));
+    glActiveTexture(GL_TEXTURE0);
+    layer_.bind();
+    glBindTexture(GL_TEXTURE_2D, halfA_.color());
+    draws += fullscreen(*blur, emptyVao);
+    halfA_.bind();
+    glBindTexture(GL_TEXTURE_2D, layer_.color());
+    draws += fullscreen(*blur, emptyVao);
+    if (!onScreen_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, finalTarget);
+        glViewport(screenRect.x, screenRect.y, screenRect.z, screenRect.w);
+        glScissor(screenRect.x, screenRect.y, 1, 1);
+        glBindTexture(GL_TEXTURE_2D, halfA_.color());
+        blit->use();
+        blit->set("uSource", 0);
+        draws += fullscreen(*blit, emptyVao);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    halfA_.release();
     return draws;
 }
 

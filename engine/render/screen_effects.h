@@ -59,9 +59,10 @@ class ScreenEffects {
     GLuint beginScene(const Plan& plan, glm::ivec2 viewSize, glm::ivec2& px);
     /// The effects, once the scene is drawn. The last of them draws onto `finalTarget` within
     /// `screenRect` when it can, saving a copy. Returns the draw calls made. `warmUp` (a scene's
-    /// first frame) also draws the camera's streaks while they are still invisible, changing no
-    /// pixel: a software renderer compiles a program for each draw state at its first draw, and
-    /// the first drift should not wait for that.
+    /// first frame) also draws the camera's streaks while they are still invisible, and the pause
+    /// blur's passes a pixel each, changing no pixel shown: a software renderer compiles a program
+    /// for each draw state at its first draw, and neither the first drift nor the first pause
+    /// should wait for that.
     int apply(const Plan& plan, const Camera& camera, const glm::mat4& viewProj,
               const glm::mat4& previousViewProj, GLuint finalTarget, const glm::ivec4& screenRect,
               GLuint emptyVao, bool warmUp = false);
@@ -80,6 +81,7 @@ class ScreenEffects {
                     const glm::mat4& previousViewProj, bool over, GLuint emptyVao, int& draws, float amount);
     int composite(bool underBlur, GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
     int layOver(GLuint emptyVao);
+    int warmPauseBlur(GLuint finalTarget, const glm::ivec4& screenRect, GLuint emptyVao);
     int drawInBands(GlShader& shader, GLuint emptyVao);
 
     ShaderLibrary& shaders_;
