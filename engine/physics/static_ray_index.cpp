@@ -322,9 +322,17 @@ bool StaticRayIndex::gather(const RayWalk& walk, RayCache& cache) {
                 low.setMin(p);
                 high.setMax(p);
             }
+            // Widened by more than the rounding of a ray's way into the mesh's frame can move it, so
+            // that every ray inside the world's box is inside this one too.
+            const float pad = 0.01f + 1e-5f * std::max({std::abs(low.x()), std::abs(high.x()),
+                                                        std::abs(low.z()), std::abs(high.z())});
             if (cache.meshes_.size() <= meshes)
                 cache.meshes_.emplace_back();
-            grid->gather(cache.meshes_[meshes], low.x(), high.x(), low.z(), high.z());
+            RayCache::Triangles& near = cache.meshes_[meshes];
+            grid->gather(near, low.x() - pad, high.x() + pad, low.z() - pad, high.z() + pad);
+            // A ray in the box meets none of the mesh's triangles: the mesh is not offered at all.
+            if (near.grid == grid && near.ranks.empty())
+                continue;
             s.triangles = static_cast<int>(meshes++);
         }
         cache.statics_.push_back(s);

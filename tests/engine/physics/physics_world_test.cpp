@@ -292,6 +292,80 @@ TEST(Physics, RayCastsFindTheFacesOfATriangleMesh) {
         << capture.text();
 }
 
+TEST(Physics, CachedRaysOverAMeshWithAHoleFindWhatUncachedOnesDo) {
+    // A square ring of 2 m tiles, 60 m across with a 40 m hole, turned and lifted, over a ground
+    // plate: the ring's bounds cover the hole, where a wheel's box holds none of its triangles.
+    auto ring = std::make_shared<TriangleMesh>();
+    for (int z = 0; z <= 30; ++z) {
+        for (int x = 0; x <= 30; ++x)
+            ring->vertices.push_back({x * 2.0f - 30.0f, 0.3f * std::sin(0.4f * x), z * 2.0f - 30.0f});
+    }
+    for (std::uint32_t z = 0; z < 30; ++z) {
+        for (std::uint32_t x = 0; x < 30; ++x) {
+            if (x >= 5 && x < 25 && z >= 5 && z < 25)
+                continue;  // the hole
+            const std::uint32_t a = z * 31 + x;
+            ring->indices.insert(ring->indices.end(), {a, a + 31, a + 1, a + 1, a + 31, a + 32});
+        }
+    }
+    auto plate = std::make_shared<TriangleMesh>();
+    plate->vertices = {{-40, 0, -40}, {40, 0, -40}, {-40, 0, 40}, {40, 0, 40}};
+    plate->indices = {0, 2, 1, 1, 2, 3};
+    test::TestWorld world(0.02f);
+    SceneObject* road = nullptr;
+    SceneObject* ground = nullptr;
+    world.load([&](Scene& s) {
+        road = s.create("Ring");
+        road->transform().setPosition({300, 2, -150});
+        road->transform().setRotation(glm::angleAxis(0.6f, glm::vec3(0, 1, 0)));
+        road->add<Collider>(Collider::Mesh{ring});
+        ground = s.create("Ground");
+        ground->transform().setPosition({300, 0, -150});
+        ground->add<Collider>(Collider::Mesh{plate});
+    });
+    PhysicsWorld& physics = sw::PhysicsWorld::of(world.scene());
+    // Wheels' rays from the hole's middle out over the ring and beyond, and back, each path with a
+    // cache of its own, and a camera's long, level ray trailing each.
+    int onRing = 0;
+    int onGround = 0;
+    for (const float heading : {0.0f, 0.9f, 2.2f, 3.9f}) {
+        RayCache wheel;
+        RayCache camera;
+        camera.margin = 2.0f;
+        camera.lead = 20.0f;
+        for (int i = 0; i < 400; ++i) {
+            const float along = 0.12f * static_cast<float>(i < 200 ? i : 400 - i);
+            const glm::vec3 from{300.0f + along * std::cos(heading), 3.0f,
+                                 -150.0f + along * std::sin(heading)};
+            struct Ray {
+                glm::vec3 from, direction;
+                float length;
+                RayCache* cache;
+            };
+            const Ray rays[] = {
+                {from, {0.03f * std::sin(0.2f * static_cast<float>(i)), -1.0f, 0.0f}, 3.5f, &wheel},
+                {from, {-std::cos(heading), -0.08f, -std::sin(heading)}, 12.0f, &camera}};
+            for (const Ray& r : rays) {
+                PhysicsWorld::RayQuery cached;
+                cached.cache = r.cache;
+                const auto plain = physics.rayCast(r.from, r.direction, r.length);
+                const auto kept = physics.rayCast(r.from, r.direction, r.length, cached);
+                SCOPED_TRACE(i);
+                ASSERT_EQ(plain.has_value(), kept.has_value());
+                if (!plain)
+                    continue;
+                EXPECT_EQ(kept->object, plain->object);
+                EXPECT_TRUE(kept->point == plain->point && kept->normal == plain->normal);
+                EXPECT_EQ(kept->distance, plain->distance);
+                onRing += plain->object == road;
+                onGround += plain->object == ground;
+            }
+        }
+    }
+    EXPECT_GT(onRing, 120);
+    EXPECT_GT(onGround, 400);
+}
+
 TEST(Physics, SleepStopsABodyUntilItIsPlaced) {
     test::TestWorld world(0.02f);
     SceneObject* o = nullptr;
