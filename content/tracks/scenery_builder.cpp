@@ -610,7 +610,11 @@ void buildScenery(sw::Scene& scene, sw::SceneObject* parent, const TrackData& tr
     if (theme.water) {
         const float shore = extent.lo.x - 60.0f;
         auto sea = sw::render::MeshFactory::plane(900.0f, 1600.0f, 20.0f);
+        // The sea and its wall lie beyond the shore, 60 m off the road and so never under the
+        // minimap, which shows a few dozen metres round the car: it leaves them out with the
+        // rest of the scenery instead of setting up their tiles every frame for no pixel.
         sw::SceneObject* o = scene.create("Sea", parent);
+        o->setLayer(kSceneryLayer);
         o->transform().setLocalPosition({shore - 450.0f, 0.02f, extent.centre().y});
         auto& water = materials.obtain("Sea " + theme.name, "Standard", [&](sw::render::Material& m) {
             m.setColor("_Color",
@@ -621,6 +625,7 @@ void buildScenery(sw::Scene& scene, sw::SceneObject* parent, const TrackData& tr
             tile->receiveShadows = false;
         auto wall = sw::render::MeshFactory::box({2.0f, 1.2f, 1600.0f});
         sw::SceneObject* w = scene.create("Sea Wall", parent);
+        w->setLayer(kSceneryLayer);
         w->transform().setLocalPosition({shore, 0.3f, extent.centre().y});
         w->add<sw::render::MeshRenderer>(wall,
                                          &materials.obtain("Sea Wall", "Standard",

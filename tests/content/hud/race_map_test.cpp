@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "content/scenes/build_list.h"
+#include "content/tracks/scenery_kit.h"
 #include "content/vehicles/vehicle_templates.h"
 #include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
 #include "game/race/ghost_lap.h"
@@ -76,6 +85,57 @@ TEST(RaceMap, LeavesTheGhostOfTheBestLapOut) {
         EXPECT_TRUE(drawnBy(chase, r->object())) << r->object().name();
     }
     EXPECT_GE(drawn, 7) << "body, glass, trim and the four wheels at least";
+}
+
+// The sea beyond the harbour and the sunset crossover is left out of the map, which could never
+// show it: every point of the sea and its wall lies farther from the road than the map reaches
+// round a car that keeps inside the barriers. The race's own view still draws it.
+TEST(RaceMap, LeavesTheSeaOutWhichNeverComesIntoItsView) {
+    for (const int level : {2, 10}) {
+        SCOPED_TRACE(level);
+        test::TestWorld world;
+        sw::Scene& scene = world.loadFrom(buildList(), level);
+        world.frames(2);
+        const auto& mapCamera = *scene.find("MiniMap Camera")->get<sw::render::Camera>();
+        const auto& chase = *scene.mainCamera()->get<sw::render::Camera>();
+        // The map is square: its corners are this far from the car at its centre.
+        const float mapReach = mapCamera.orthographicSize * std::sqrt(2.0f);
+        constexpr float kRunOff = 3.5f;  // m from the road's edge to past its barrier
+        std::vector<glm::vec2> road;
+        for (const sw::render::MeshRenderer* r : scene.behavioursOf<sw::render::MeshRenderer>()) {
+            if (r->object().parent() != nullptr && r->object().parent()->name() == "Road") {
+                for (const auto& v : r->mesh()->vertices())
+                    road.emplace_back(v.position.x, v.position.z);
+            }
+        }
+        ASSERT_GT(road.size(), 100u);
+        int sea = 0;
+        for (const sw::render::MeshRenderer* r : scene.behavioursOf<sw::render::MeshRenderer>()) {
+            const sw::SceneObject* o = &r->object();
+            const bool inSea =
+                (o->parent() != nullptr && o->parent()->name() == "Sea") || o->name() == "Sea Wall";
+            if (!inSea)
+                continue;
+            ++sea;
+            SCOPED_TRACE(o->name());
+            EXPECT_FALSE(drawnBy(mapCamera, *o));
+            EXPECT_TRUE(drawnBy(chase, *o));
+            const glm::mat4 place = o->transform().localToWorld();
+            glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (int k = 0; k < 8; ++k) {
+                const glm::vec3 b0 = r->mesh()->boundsMin(), b1 = r->mesh()->boundsMax();
+                const glm::vec4 c = place * glm::vec4((k & 1) ? b1.x : b0.x, (k & 2) ? b1.y : b0.y,
+                                                      (k & 4) ? b1.z : b0.z, 1.0f);
+                lo = glm::min(lo, glm::vec2(c.x, c.z));
+                hi = glm::max(hi, glm::vec2(c.x, c.z));
+            }
+            float nearest = std::numeric_limits<float>::max();
+            for (const glm::vec2& p : road)
+                nearest = std::min(nearest, glm::distance(p, glm::clamp(p, lo, hi)));
+            EXPECT_GT(nearest, mapReach + kRunOff) << "m from the road";
+        }
+        EXPECT_GE(sea, 2) << "the sea's tiles and its wall";
+    }
 }
 
 }  // namespace
