@@ -1,8 +1,8 @@
 #include "engine/render/font_atlas.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -22,15 +22,27 @@ FontAtlas::~FontAtlas() {
 }
 
 bool FontAtlas::load(const std::string& path, std::string& problem) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code error;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    // A folder opens as a stream too, of no sensible size.
+    const std::streamoff size =
+        in && std::filesystem::is_regular_file(path, error) ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
         problem = "cannot read the font " + path;
         return false;
     }
-    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: copied a character at a time, the 750 kB font held up the first frame by 2 ms.
+    fontData_.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(fontData_.data()), size)) {
+        problem = "cannot read the font " + path;
+        return false;
+    }
     info_.assign(sizeof(stbtt_fontinfo), 0);
-    if (stbtt_InitFont(infoOf(info_), fontData_.data(), stbtt_GetFontOffsetForIndex(fontData_.data(), 0)) ==
-        0) {
+    // Shorter than a font's table directory there is nothing to read the tables from, and a file
+    // that is no font has no offset of a first one.
+    const int offset = fontData_.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(fontData_.data(), 0);
+    if (offset < 0 || stbtt_InitFont(infoOf(info_), fontData_.data(), offset) == 0) {
         problem = "the font " + path + " is not a TrueType font";
         return false;
     }
