@@ -20,10 +20,10 @@ class RayCache {
   public:
     /// m the gathered box reaches past the ray on every side: wider means fewer gatherings of
     /// more triangles each, 0.05 … 10.
-    float margin = 0.2f;
+    float margin = 0.15f;
     /// Steps of the ray's last move the box also reaches ahead along it (a wheel moving on at
     /// speed keeps its box for several steps), 0 … 20.
-    float lead = 6.0f;
+    float lead = 8.0f;
 
     // A mesh's triangles in its own frame's box, by the rank its ray grid gives them. Filled
     // and read by the world only.
