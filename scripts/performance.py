@@ -152,6 +152,7 @@ def main():
     blurred_runs = [r for r in gl if r["blurredShare"] > 0] or gl
     blur_ratio = m(blurred_runs, "blurredOverSharp")
     worst_ratio = m(gl, "worstAfterCountdownOverMedian")
+    pause_ratio = m(gl, "worstPauseFrameOverMedian")
     es_fps = m(es, "fps")
     slowest = min(levels, key=lambda n: levels[n]["fps"]) if levels else None
     rows = [
@@ -162,6 +163,9 @@ def main():
         ("race at Ultra, 2 cores: p95 frame", f"{p95:.1f} ms", "≤ 20 ms", mark(p95 <= 20)),
         ("blurred frames / sharp frames (medians)", f"{blur_ratio:.2f}×", "≤ 1.15×", mark(blur_ratio <= 1.15)),
         ("worst frame after the countdown starts / median frame", f"{worst_ratio:.2f}×", "≤ 2×", mark(worst_ratio <= 2)),
+        ("the race paused and resumed: the slowest frame from the press that pauses until 30 frames after "
+         "the race runs again / the race's median frame (a paused frame draws the scene and the pause's "
+         "blur)", f"{pause_ratio:.2f}×", "", ""),
         ("programs built after the race's first frame", f"{m(gl, 'programsAfterFirstFrame'):.0f}", "0",
          mark(m(gl, "programsAfterFirstFrame") == 0)),
         ("cold start, Mesa shader cache emptied: the first menu frame (the menu's panel; the showroom "
