@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Runs the benchmarks and writes docs/performance.md: each figure beside its target.
 
-    scripts/performance.py [--build DIR] [--cores 0,1] [--headless-core N] [--runs 3] [--out docs/performance.md]
+    scripts/performance.py [--build DIR] [--cores 0,1] [--headless-core N] [--runs 3] [--level-rounds 2] [--out docs/performance.md]
 
 Needs a Release build (cmake -DCMAKE_BUILD_TYPE=Release) with the benchmarks, and a display for the
 windowed figures (DISPLAY; else they are measured offscreen). Rendered figures run pinned to the
 given cores with taskset; each is the median of --runs runs taken in turn (GL, then ES, then GL …),
-so a busy machine slows both contexts alike. Every level is also raced once at the top quality.
+so a busy machine slows both contexts alike. Every level is also raced at the top quality, --level-rounds times
+(forwards, then backwards: the host drifts by more than the levels differ).
 With heaptrack installed, one more race splits the heap at its peak into the game's own and the GL
 driver's.
 """
@@ -90,6 +91,7 @@ def main():
     p.add_argument("--cores", default="0,1")
     p.add_argument("--headless-core", help="the one core of the headless benchmarks (default: the first of --cores)")
     p.add_argument("--runs", type=int, default=3)
+    p.add_argument("--level-rounds", type=int, default=2, help="rounds of the rendered race over every level")
     p.add_argument("--out", default="docs/performance.md")
     a = p.parse_args()
     med = statistics.median
@@ -103,11 +105,19 @@ def main():
     # Every level once, at the top quality (the build list's races are named level1 …), over as many
     # frames as the headline race: the timed frames are a stretch of the lap, and a shorter one
     # (the first 300 frames after the lead-in) leaves out the fast, streaked part that follows.
-    levels = {}
-    for name in game(["--headless", "--script", "-"], a.build, a.cores, stdin="dump scene")["scene"]["buildList"]:
-        if name["name"].startswith("level"):
-            levels[name["name"]] = game(["--bench", "render", "--scene", name["name"]],
-                                        a.build, a.cores)
+    # The host drifts between runs by more than the levels differ, so the levels go round
+    # --level-rounds times, forwards and then backwards, and each level's figure is its median.
+    names = [n["name"] for n in game(["--headless", "--script", "-"], a.build, a.cores,
+                                     stdin="dump scene")["scene"]["buildList"] if n["name"].startswith("level")]
+    level_runs = {n: [] for n in names}
+    for round_ in range(a.level_rounds):
+        for name in (names if round_ % 2 == 0 else names[::-1]):
+            level_runs[name].append(game(["--bench", "render", "--scene", name], a.build, a.cores))
+    levels = {n: {"fps": med([r["fps"] for r in runs]),
+                  "frameMs": {q: med([r["frameMs"][q] for r in runs]) for q in ("p50", "p95")},
+                  **{k: med([r[k] for r in runs])
+                     for k in ("blurredOverSharp", "worstAfterCountdownOverMedian", "peakMemoryMB")}}
+              for n, runs in level_runs.items() if runs}
     owners = heap_owners(a.build, a.cores)
 
     def m(runs, *path):
@@ -157,7 +167,7 @@ def main():
     slowest = min(levels, key=lambda n: levels[n]["fps"]) if levels else None
     rows = [
         ("race at Ultra, 2 cores: median fps", f"{fps:.1f}", "≥ 60", mark(fps >= 60)),
-        ("race at Ultra, 2 cores: the slowest level's fps (one run each)",
+        ("race at Ultra, 2 cores: the slowest level's fps (median of its rounds)",
          f"{levels[slowest]['fps']:.1f} ({slowest})" if slowest else "-", "≥ 60",
          mark(slowest is not None and levels[slowest]["fps"] >= 60)),
         ("race at Ultra, 2 cores: p95 frame", f"{p95:.1f} ms", "≤ 20 ms", mark(p95 <= 20)),
@@ -221,12 +231,15 @@ def main():
     lines += ["", "## Per level (headless)", "", "| level | build | race frame |", "|---|---|---|"]
     for name in sorted(builds, key=lambda n: int(''.join(c for c in n if c.isdigit()) or 0)):
         lines.append(f"| {name} | {builds[name]:.1f} ms | {frames.get(name, float('nan')):.1f} µs |")
-    lines += ["", "## Rendered race per level (Ultra, one run each, the headline race's 600 frames)", "",
-              "| level | fps | p50 ms | p95 ms | blurred / sharp | worst / median | peak MB |",
-              "|---|---|---|---|---|---|---|"]
+    lines += ["", f"## Rendered race per level (Ultra, the headline race's 600 frames, median of {a.level_rounds} "
+              "rounds over the levels, forwards then backwards)", "",
+              "| level | fps | / level 1 | p50 ms | p95 ms | blurred / sharp | worst / median | peak MB |",
+              "|---|---|---|---|---|---|---|---|"]
+    first = levels.get("level1", {}).get("fps")
     for name in sorted(levels, key=lambda n: int(''.join(c for c in n if c.isdigit()) or 0)):
         r = levels[name]
-        lines.append(f"| {name} | {r['fps']:.1f} | {r['frameMs']['p50']:.1f} | {r['frameMs']['p95']:.1f} | "
+        share = f"{r['fps'] / first:.2f}" if first else "-"
+        lines.append(f"| {name} | {r['fps']:.1f} | {share} | {r['frameMs']['p50']:.1f} | {r['frameMs']['p95']:.1f} | "
                      f"{r['blurredOverSharp']:.2f}× | {r['worstAfterCountdownOverMedian']:.2f}× | {r['peakMemoryMB']:.0f} |")
     lines += ["", "## Rendered race, desktop and ES", "", "| | OpenGL 3.3 core | OpenGL ES 3.0 |", "|---|---|---|"]
     for label, path in [("fps", ("fps",)), ("p50 ms", ("frameMs", "p50")), ("p95 ms", ("frameMs", "p95")),
