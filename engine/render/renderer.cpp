@@ -1019,7 +1019,11 @@ void Renderer::render(Services& services, glm::ivec2 size, GLuint finalTarget) {
             small = std::make_unique<RenderTarget>();
         const glm::vec4 rect = camera->pixelRect();
         const glm::ivec2 px = glm::max(glm::ivec2(rect.z, rect.w), glm::ivec2(8));
-        small->ensure(px, RenderTarget::Kind::ColorDepth);
+        // Of the main view's colour format: a software renderer builds a program's draw state per
+        // target format, and the map's draws then use the states the main view built behind the
+        // loading screen (in a target of its own format, the first coin on the map stopped the
+        // race for a build).
+        small->ensure(px, RenderTarget::Kind::ScreenColorDepth);
         renderCamera(services, *scene, *camera, env, small->fbo(), {0, 0, px.x, px.y}, false);
     }
     if (main != nullptr)
