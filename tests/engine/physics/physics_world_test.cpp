@@ -333,6 +333,11 @@ TEST(Physics, CachedRaysOverAMeshWithAHoleFindWhatUncachedOnesDo) {
         RayCache camera;
         camera.margin = 2.0f;
         camera.lead = 20.0f;
+        // A cache whose box spans more of the ring's grid than it gathers from: the ring is then
+        // offered whole, not left out for holding no gathered triangle.
+        RayCache wide;
+        wide.margin = 12.0f;
+        wide.lead = 20.0f;
         for (int i = 0; i < 400; ++i) {
             const float along = 0.12f * static_cast<float>(i < 200 ? i : 400 - i);
             const glm::vec3 from{300.0f + along * std::cos(heading), 3.0f,
@@ -344,7 +349,8 @@ TEST(Physics, CachedRaysOverAMeshWithAHoleFindWhatUncachedOnesDo) {
             };
             const Ray rays[] = {
                 {from, {0.03f * std::sin(0.2f * static_cast<float>(i)), -1.0f, 0.0f}, 3.5f, &wheel},
-                {from, {-std::cos(heading), -0.08f, -std::sin(heading)}, 12.0f, &camera}};
+                {from, {-std::cos(heading), -0.08f, -std::sin(heading)}, 12.0f, &camera},
+                {from, {std::cos(heading), -0.04f, std::sin(heading)}, 40.0f, &wide}};
             for (const Ray& r : rays) {
                 PhysicsWorld::RayQuery cached;
                 cached.cache = r.cache;
