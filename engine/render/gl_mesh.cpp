@@ -54,15 +54,33 @@ void GlMesh::sync(const Mesh& mesh) {
     glBindVertexArray(0);
 }
 
-void GlMesh::draw(GLuint instances, std::size_t offset, int count) const {
+void GlMesh::draw(GLuint instances, std::size_t offset, int count, bool baseInstance) const {
     if (indexCount_ == 0 || count <= 0)
         return;
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, instances);
-    for (GLuint i = 0; i < 4; ++i) {
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(offset + 16 * i));
+    // Pointers moved at every draw make a driver see a vertex layout that keeps changing: Mesa
+    // then lays the arrays out another way after a few draws and builds every program's vertex
+    // stage a second time for it. With a first instance to draw from they are set once.
+    const std::size_t start = baseInstance ? 0 : offset;
+    if (!baseInstance || pointsAt_ != instances) {
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        for (GLuint i = 0; i < 4; ++i) {
+            glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, 64, reinterpret_cast<void*>(start + 16 * i));
+        }
+        pointsAt_ = baseInstance ? instances : 0;
     }
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+    if (baseInstance) {
+        const auto first = static_cast<GLuint>(offset / 64);
+        if (epoxy_is_desktop_gl()) {
+            glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count,
+                                                first);
+        } else {
+            glDrawElementsInstancedBaseInstanceEXT(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count,
+                                                   first);
+        }
+    } else {
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+    }
 }
 
 }  // namespace sw::render

@@ -141,6 +141,8 @@ bool Renderer::init(std::string& problem) {
     while (glGetError() != GL_NO_ERROR) {
     }
     windowDepth_ = depthBits > 0;
+    baseInstance_ = epoxy_is_desktop_gl() ? version >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance")
+                                          : epoxy_has_gl_extension("GL_EXT_base_instance");
     if (version < (es_ ? 30 : 33)) {
         problem = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, the driver offers " +
                   std::to_string(version / 10) + "." + std::to_string(version % 10);
@@ -500,7 +502,8 @@ void Renderer::drawItems(std::vector<Item>& items, const glm::mat4& viewProj, co
                     glFinish();
                     start = std::chrono::steady_clock::now();
                 }
-                items[i].mesh->draw(instanceBuffer_, i * sizeof(glm::mat4), static_cast<int>(j - i));
+                items[i].mesh->draw(instanceBuffer_, i * sizeof(glm::mat4), static_cast<int>(j - i),
+                                    baseInstance_);
                 if (timed) {
                     glFinish();
                     std::string key = items[i].material->name();
@@ -613,6 +616,7 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -634,7 +638,8 @@ void Renderer::renderShadows(const Camera& camera, FrameLight& light, int mapSiz
             std::size_t j = i + 1;
             while (j < casters.size() && casters[j]->mesh == casters[i]->mesh)
                 ++j;
-            casters[i]->mesh->draw(instanceBuffer_, i * sizeof(glm::mat4), static_cast<int>(j - i));
+            casters[i]->mesh->draw(instanceBuffer_, i * sizeof(glm::mat4), static_cast<int>(j - i),
+                                   baseInstance_);
             ++stats_.drawCalls;
             i = j;
         }
@@ -654,7 +659,7 @@ void Renderer::drawSky(const Camera& camera, const glm::mat4& viewProj, const gl
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    skyDomes_[env.groundToHorizon ? 1 : 0]->draw(identityInstance_, 0, 1);
+    skyDomes_[env.groundToHorizon ? 1 : 0]->draw(identityInstance_, 0, 1, baseInstance_);
     ++stats_.drawCalls;
     if (light.sunDir.y > -0.05f) {
         if (GlShader* sun = shaders_.get("sun"); sun != nullptr && progressive_.admit(sun, 0)) {
@@ -722,7 +727,7 @@ void Renderer::warmOpaque(Scene& scene, const glm::mat4& viewProj, const glm::ve
             glDepthFunc(state == 2 ? GL_LESS : GL_LEQUAL);
             bindFrameUniforms(*s, viewProj, eye, env, light);
             applyMaterial(*s, *m, r->mesh().get());
-            gpuMesh(r->mesh())->draw(instanceBuffer_, 0, 1);
+            gpuMesh(r->mesh())->draw(instanceBuffer_, 0, 1, baseInstance_);
             ++stats_.drawCalls;
         }
     }

@@ -170,7 +170,8 @@ class Renderer {
 
     bool es_;
     std::string contextVersion_;
-    bool windowDepth_ = false;  ///< the window's framebuffer has a depth buffer to draw the view into
+    bool baseInstance_ = false;  ///< instanced draws can start at a given instance (GL 4.2, or the extension)
+    bool windowDepth_ = false;   ///< the window's framebuffer has a depth buffer to draw the view into
     ShaderLibrary shaders_;
     Stats stats_;
     std::unordered_map<const Mesh*, std::pair<std::weak_ptr<Mesh>, std::unique_ptr<GlMesh>>> meshes_;
